@@ -14,10 +14,13 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <string>
 
 #include "app/Unit1.h"
 #include "bench/BenchGoals.h"
 #include "framework/Forms.h"
+#include "lib/kaControls/kaCustomControl.h"
 #include "lib/kaGPControls/GPGlyphButton.h"
 #include "lib/kaGPControls/GPGlyphContainerButton.h"
 #include "lib/kaLottie/SkAnimatedImage.h"
@@ -111,6 +114,54 @@ void ResizeStep(TForm1* Form, int Width, int Height, TResizeCost& Cost) {
   Cost.Paint += MsSince(mark);
 }
 
+// What one resize step sets off: the messages sent to the form's windows (counted through a
+// hook on the thread's sent messages) and the painted controls' own work. It says where a slow
+// step's time goes: every window should paint once, and captures only where a background moved.
+HHOOK StepHook = nullptr;
+std::map<UINT, int>* StepMessages = nullptr;
+
+LRESULT CALLBACK CountSent(int Code, WPARAM W, LPARAM L) {
+  if (Code == HC_ACTION && StepMessages != nullptr) ++(*StepMessages)[reinterpret_cast<CWPSTRUCT*>(L)->message];
+  return ::CallNextHookEx(StepHook, Code, W, L);
+}
+
+TkaPaintStats SumPaintStats(TComponent* Owner) {
+  TkaPaintStats sum;
+  for (int i = 0; i < Owner->ComponentCount(); ++i)
+    if (auto* c = dynamic_cast<TkaCustomControl*>(Owner->Components(i))) {
+      sum.Paints += c->PaintStats().Paints;
+      sum.Captures += c->PaintStats().Captures;
+      sum.ParentRepaints += c->PaintStats().ParentRepaints;
+    }
+  return sum;
+}
+
+void PrintStepWork(TForm1* Form) {
+  std::map<UINT, int> sent;
+  const TkaPaintStats before = SumPaintStats(Form);
+  StepMessages = &sent;
+  StepHook = ::SetWindowsHookExW(WH_CALLWNDPROC, CountSent, nullptr, ::GetCurrentThreadId());
+  TResizeCost cost;
+  ResizeStep(Form, Form->Width() + 8, Form->Height() + 6, cost);
+  ::UnhookWindowsHookEx(StepHook);
+  StepMessages = nullptr;
+  const TkaPaintStats after = SumPaintStats(Form);
+  int windows = 0;
+  for (int i = 0; i < Form->ComponentCount(); ++i)
+    if (auto* w = dynamic_cast<TWinControl*>(Form->Components(i)); w != nullptr && w->HandleAllocated()) ++windows;
+  const std::pair<UINT, const char*> names[] = {{WM_PAINT, "WM_PAINT"},       {WM_ERASEBKGND, "WM_ERASEBKGND"},
+                                                {WM_NCPAINT, "WM_NCPAINT"},   {WM_SIZE, "WM_SIZE"},
+                                                {WM_MOVE, "WM_MOVE"},         {WM_PARENTBGCHANGED, "WM_PARENTBGCHANGED"},
+                                                {WM_NCCALCSIZE, "WM_NCCALCSIZE"}};
+  std::string line;
+  for (const auto& [msg, name] : names) line += " " + std::string(name) + " " + std::to_string(sent[msg]);
+  std::printf("    one step, %d windows of the form's own:%s\n", windows + 1, line.c_str());
+  std::printf("    one step, painted controls: %u paints, %u captures, %u of them painting the parent again\n",
+              after.Paints - before.Paints, after.Captures - before.Captures,
+              after.ParentRepaints - before.ParentRepaints);
+  ResizeStep(Form, Form->Width() - 8, Form->Height() - 6, cost);
+}
+
 // Frames per second of Steps steps from the window's size to the largest the display allows
 // (at most 1920 x 1080) and as many back: the best of two rounds.
 void PrintLiveResize(TForm1* Form, int Steps) {
@@ -133,6 +184,7 @@ void PrintLiveResize(TForm1* Form, int Steps) {
   std::printf("    per step: size messages %.2f ms, posted work %.2f ms, paints %.2f ms\n", bestCost.Size / (2 * Steps),
               bestCost.Posted / (2 * Steps), bestCost.Paint / (2 * Steps));
   BenchGoals::AtLeast("demo: live resize", best, "fps", 60);
+  PrintStepWork(Form);
 }
 
 // The figures at the window's own size, 768 x 501.

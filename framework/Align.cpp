@@ -32,15 +32,18 @@ void TWinControl::AlignControl(TControl* AControl) {
     return;
   }
   DisableAlign();
+  ++FLayoutDepth;
   try {
     TRect r = ClientRect();
     AdjustClientRect(r);
     AlignControls(AControl, r);
   } catch (...) {
+    --FLayoutDepth;
     FControlState.Exclude(csAlignmentNeeded);
     EnableAlign();
     throw;
   }
+  --FLayoutDepth;
   FControlState.Exclude(csAlignmentNeeded);
   EnableAlign();
 }

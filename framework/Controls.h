@@ -428,7 +428,14 @@ class TWinControl : public TControl {
 
   // ---- Painting -----------------------------------------------------------------------
   void Invalidate() override;
+  // Paints what is invalid now; while children are being placed it leaves that to the next
+  // paint (see LayoutDefersPaints).
   void Update() override;
+  // True while the framework places children. A resize moves and sizes many windows in turn,
+  // and each of them asking to be painted at once would paint most windows several times per
+  // step (a panel, then again for each child placed in it, each time capturing what lies under
+  // it). Meanwhile repaints only invalidate, and one paint per window follows.
+  static bool LayoutDefersPaints() { return FLayoutDepth > 0; }
   // Paints the control into DC as WM_PAINT would (own face, then graphic children).
   void PaintTo(HDC DC, int X, int Y);
   virtual void PaintWindow(HDC DC);
@@ -493,7 +500,9 @@ class TWinControl : public TControl {
   void WMEraseBkgnd(TMessage& Message);
   void WMSize(TMessage& Message);
   void WMMove(TMessage& Message);
+  void WMWindowPosChanging(TMessage& Message);
   void WMWindowPosChanged(TMessage& Message);
+  void SetSizeChanging(bool Value);
   void WMSetFocus(TMessage& Message);
   void WMKillFocus(TMessage& Message);
   void WMSetCursor(TMessage& Message);
@@ -523,6 +532,10 @@ class TWinControl : public TControl {
   std::vector<TControl*> FControls;     // graphic children
   std::vector<TWinControl*> FWinControls;  // windowed children
   int FAlignLevel = 0;
+  static inline int FLayoutDepth = 0;
+  // Between a size change's WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED: the system erases
+  // the window and its children for the new size before the layout has placed them.
+  bool FSizeChanging = false;
   TPadding* FPadding = nullptr;
   bool FTabStop = false;
   bool FCtl3D = true;

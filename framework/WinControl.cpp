@@ -313,6 +313,7 @@ void TWinControl::DestroyWindowHandle() {
 }
 
 void TWinControl::WMNCDestroy(TMessage& Message) {
+  SetSizeChanging(false);
   DefaultHandler(Message);
   ::SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
   FHandle = nullptr;
@@ -423,6 +424,8 @@ void TWinControl::WMSize(TMessage& Message) {
   // sizes made by the system (user sizing, maximise, DPI moves) arrive only here.
   if (!ComponentState().Contains(csLoading)) {
     Realign();
+    // Placed: a handler that kept WM_WINDOWPOSCHANGED from this control ends the wait here.
+    SetSizeChanging(false);
     if (sizeChanged) Resize();
   }
 }
@@ -435,7 +438,28 @@ void TWinControl::WMMove(TMessage& Message) {
   FTop = r.Top;
 }
 
-void TWinControl::WMWindowPosChanged(TMessage& Message) { DefaultHandler(Message); }
+void TWinControl::SetSizeChanging(bool Value) {
+  if (FSizeChanging == Value) return;
+  FSizeChanging = Value;
+  FLayoutDepth += Value ? 1 : -1;
+}
+
+void TWinControl::WMWindowPosChanging(TMessage& Message) {
+  DefaultHandler(Message);
+  const auto* pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
+  if (pos != nullptr && !(pos->flags & SWP_NOSIZE) && (pos->cx != FWidth || pos->cy != FHeight) &&
+      ::IsWindowVisible(FHandle))
+    SetSizeChanging(true);
+}
+
+void TWinControl::WMWindowPosChanged(TMessage& Message) {
+  // Ends with the layout that WM_SIZE runs inside the default handling; a throw ends it too.
+  struct TEnd {
+    TWinControl* Self;
+    ~TEnd() { Self->SetSizeChanging(false); }
+  } end{this};
+  DefaultHandler(Message);
+}
 
 void TWinControl::ChangeScale(int M, int D, bool isDpiChange) {
   if (M == D) return;
@@ -482,7 +506,7 @@ void TWinControl::InvalidateControl(bool IsVisible, bool IsOpaque) {
 }
 
 void TWinControl::Update() {
-  if (FHandle != nullptr) ::UpdateWindow(FHandle);
+  if (FHandle != nullptr && !LayoutDefersPaints()) ::UpdateWindow(FHandle);
 }
 
 void TWinControl::WMPaint(TMessage& Message) { PaintHandler(Message); }
@@ -832,6 +856,7 @@ void TWinControl::Dispatch(TMessage& Message) {
     case WM_ERASEBKGND: WMEraseBkgnd(Message); break;
     case WM_SIZE: WMSize(Message); break;
     case WM_MOVE: WMMove(Message); break;
+    case WM_WINDOWPOSCHANGING: WMWindowPosChanging(Message); break;
     case WM_WINDOWPOSCHANGED: WMWindowPosChanged(Message); break;
     case WM_SETFOCUS: WMSetFocus(Message); break;
     case WM_KILLFOCUS: WMKillFocus(Message); break;

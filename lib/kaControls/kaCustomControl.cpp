@@ -197,7 +197,10 @@ void TkaCustomControl::SetRedraw(bool AValue, bool AUpdate) {
 }
 
 bool TkaCustomControl::CanPaintOnErase() {
-  return !FForceDraw && !FromWMPaint && FDrawOnBackground && !ControlState().Contains(csPaintCopy);
+  // While a window is resized and its children placed, the system erases windows at once,
+  // and again for each sibling placed after them: the face is painted once, after the layout.
+  return !FForceDraw && !FromWMPaint && FDrawOnBackground && !ControlState().Contains(csPaintCopy) &&
+         !LayoutDefersPaints();
 }
 
 TkasCtrlState TkaCustomControl::GetCtrlState() { return Enabled() ? kasNormal : kasDisabled; }
@@ -254,7 +257,9 @@ void TkaCustomControl::CaptureParentBackground() {
 }
 
 void TkaCustomControl::RecaptureAndNotify() {
-  CaptureParentBackground();
+  // While a layout is under way the parent has not painted its new look yet; the paint that
+  // follows captures it (a paint from the system always does).
+  if (!LayoutDefersPaints()) CaptureParentBackground();
   RePaintControl();
   UpdateControls();
 }

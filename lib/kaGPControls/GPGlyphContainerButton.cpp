@@ -117,7 +117,9 @@ void TkaGPGlyphContainerButton::RePaintControl() {
   }
   TkaFlagScope StopErase(FStopEraseBackground);
   TkaFlagScope ForceDraw(FForceDraw);
-  ::RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  // During a layout the hosted control paints after the button, with the rest.
+  const UINT now = LayoutDefersPaints() ? 0 : RDW_UPDATENOW;
+  ::RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | now | RDW_ALLCHILDREN);
 }
 
 void TkaGPGlyphContainerButton::DrawContent(Graphics* G, TCanvas* ACanvas, const TRect& Content) {

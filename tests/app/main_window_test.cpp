@@ -1,11 +1,14 @@
 // The real main window, made from its layout the way the program makes it, driven with the
 // window messages a user's pointer produces: where its frame lands at each DPI, maximise and
 // restore through the caption button and the caption's double click, the tear-off of a
-// maximised window, the inactive look, the minimum size at every scale and minimising.
+// maximised window, the inactive look, the minimum size at every scale, minimising, and what
+// one step of a live resize costs and shows.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "app/Unit1.h"
 #include "lib/kaControls/kaLabel.h"
@@ -13,9 +16,11 @@
 #include "lib/kaGPControls/GPGlyphButton.h"
 #include "lib/kaGPControls/GPPanel.h"
 #include "lib/kaGPControls/GPSizeBox.h"
+#include "lib/kaLottie/SkAnimatedImage.h"
 #include "lib/kaStyledForm/HitTestWnd.h"
 #include "lib/kaStyledForm/kaStyledForm.h"
 #include "tests/app/DemoWindow.h"
+#include "tests/app/Pixels.h"
 #include "tests/support/TestControls.h"
 
 namespace {
@@ -291,6 +296,64 @@ TEST(MainWindowMinimize, MinButtonMinimizesTheWindowAndTheLayoutSurvivesIt) {
   EXPECT_EQ(WindowRect(w.Handle()), normal);
   EXPECT_TRUE(w.Styled()->HitTestWnd()->Visible());
   EXPECT_EQ(PlacedRect(Form1->CloseButton), close);
+}
+
+// ---- Live resize -----------------------------------------------------------------------------
+
+// Paints of every painted control of the window, by name.
+std::vector<std::pair<std::string, unsigned>> PaintCounts() {
+  std::vector<std::pair<std::string, unsigned>> counts;
+  for (int i = 0; i < Form1->ComponentCount(); ++i)
+    if (auto* c = dynamic_cast<TkaCustomControl*>(Form1->Components(i)))
+      counts.emplace_back(ToUtf8(c->Name()), c->PaintStats().Paints);
+  return counts;
+}
+
+// What the window's client area shows now, children included.
+std::unique_ptr<TBitmap> ClientPicture() {
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetPixelFormat(pf32bit);
+  bitmap->SetSize(Form1->ClientWidth(), Form1->ClientHeight());
+  {
+    TWindowDC dc(Form1->Handle());
+    ::BitBlt(bitmap->Canvas()->Handle(), 0, 0, bitmap->Width(), bitmap->Height(), dc.Get(), 0, 0, SRCCOPY);
+  }
+  ::GdiFlush();
+  return bitmap;
+}
+
+// A live resize moves and sizes most windows of the frame at every step. Each control must
+// paint once per step (the step used to paint every window two to four times, each time
+// capturing its background again), and what the step leaves on screen must be what a full
+// repaint at that size shows: nothing painted before its background was in place.
+TEST(MainWindowResize, EachStepPaintsEveryControlOnceAndLeavesWhatAFullRepaintShows) {
+  TSkAnimatedImage::SetClock([] { return 0.0; });
+  struct TClockBack {
+    ~TClockBack() { TSkAnimatedImage::SetClock(nullptr); }
+  } clockBack;
+  TMainWindow w;
+  const TSize steps[] = {{40, 30}, {40, 30}, {-73, -51}, {9, 0}, {0, 7}};
+  for (const TSize& step : steps) {
+    SCOPED_TRACE(testing::Message() << "step " << step.cx << " x " << step.cy << " to "
+                                    << Form1->Width() + step.cx << " x " << Form1->Height() + step.cy);
+    const auto before = PaintCounts();
+    ::SetWindowPos(w.Handle(), nullptr, 0, 0, Form1->Width() + step.cx, Form1->Height() + step.cy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpPending();
+    ::RedrawWindow(w.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const auto after = PaintCounts();
+    for (size_t i = 0; i < after.size(); ++i)
+      EXPECT_LE(after[i].second - before[i].second, 1u) << after[i].first << " painted more than once";
+    const auto stepped = ClientPicture();
+    ::RedrawWindow(w.Handle(), nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    const auto repainted = ClientPicture();
+    const TPicture32 a(stepped.get()), b(repainted.get());
+    const auto differs = a.Find(TRect(0, 0, a.Width(), a.Height()),
+                                [&](TPoint P, TRgb C) { return Distance(C, b.At(P.X, P.Y)) != 0; });
+    EXPECT_FALSE(differs.has_value()) << "first difference from a full repaint at "
+                                      << testing::PrintToString(differs.value_or(TPoint()));
+  }
 }
 
 }  // namespace
