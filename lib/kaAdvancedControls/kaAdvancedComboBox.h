@@ -162,10 +162,13 @@ class TkaAdvancedCustomCombo : public TkaCustomActiveControl {
   TkaDropDownPosition FDropDownPosition = kadpRight;
   bool FUseFontColorToStyleColor = false;
   bool FDropDown = false;
+  // The picture being painted is for the user's high-contrast mode; read once per paint.
+  bool FHighContrast = false;
 
  private:
   // The look's face over the client rectangle in face state S; returns the text colour.
   TColor DrawFace(TCanvas* ACanvas, TkasCtrlState S, TkasCtrlState Base, bool Focus);
+  TColor DrawHighContrastFace(TCanvas* ACanvas, TkasCtrlState S, TkasCtrlState Base);
   TColor DrawComboFace(TCanvas* ACanvas, TkasCtrlState Base, bool Focus);
   TColor ComboTextColor(TkasCtrlState Base, bool Focus);
   TColor PlainTextColor(TkasCtrlState Base);

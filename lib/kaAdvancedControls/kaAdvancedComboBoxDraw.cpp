@@ -7,6 +7,7 @@
 #include "framework/Themes.h"
 #include "lib/kaAdvancedControls/AdvancedDrawing.h"
 #include "lib/kaAdvancedControls/kaAdvancedComboBox.h"
+#include "lib/kaDrawUtils/Composition.h"
 #include "lib/kaDrawUtils/kaDrawUtils.h"
 #include "lib/kaImageCollection/kaImageCollection.h"
 
@@ -21,6 +22,14 @@ bool HoldsImage(const TCustomImageList* List, int Index) {
 }
 
 bool HasAnyMargin(const TRect& M) { return M.Left > 0 || M.Top > 0 || M.Right > 0 || M.Bottom > 0; }
+
+// The looks that show a text field rather than a button.
+bool FieldLook(TkaAdvancedComboStyle Style) {
+  return Style == kacbCombo || Style == kacbTransparent || Style == kacbTransparentBottomLine ||
+         Style == kacbTransparentActiveBottomLine;
+}
+
+void FrameIn(TCanvas* C, TRect R, TColor Color, int Width) { Frame3D(C, R, Color, Color, Width); }
 
 // The glow bitmaps of one face paint.
 struct TGlowBuffers {
@@ -40,6 +49,7 @@ struct TGlowBuffers {
 // ---- Places ---------------------------------------------------------------------------------
 
 int TkaAdvancedCustomCombo::FaceImageIndex(TkasCtrlState S) const {
+  if (FHighContrast) return -1;
   if (FStyle != kacbCustomImage && FStyle != kacbCustomImageOverContent) return -1;
   const int index = FCustomImageIndex[S];
   // A state without a picture of its own shows the normal one.
@@ -155,7 +165,32 @@ void TkaAdvancedCustomCombo::DrawFacePicture(TCanvas* ACanvas, TkasCtrlState S) 
   if (index >= 0) FCustomImages->Draw(ACanvas, TRect(0, 0, Width(), Height()), index, ScaleFactor());
 }
 
+// Every look in the system's colours, opaque and framed: a field in window colours with its
+// button beside it, or one button face; the arrow in the button's text colour. Returns the
+// text colour of the row.
+TColor TkaAdvancedCustomCombo::DrawHighContrastFace(TCanvas* ACanvas, TkasCtrlState S, TkasCtrlState Base) {
+  const TRect f(0, 0, Width(), Height());
+  const TkasCtrlState plain = Base == kasDisabled ? kasDisabled : kasNormal;
+  if (!FieldLook(FStyle)) {
+    FillWith(ACanvas, f, HighContrastColor(kahcFace, S));
+    FrameIn(ACanvas, f, HighContrastColor(kahcFrame, S), 1);
+    DrawComboArrow(ACanvas, Button.R, HighContrastColor(kahcText, S), this, ScaleFactor());
+    return HighContrastColor(kahcText, S);
+  }
+  const TkasCtrlState button = Base == kasDisabled            ? kasDisabled
+                               : Button.Down || FDropDown     ? kasPressed
+                               : Button.MouseIn               ? kasHot
+                                                              : kasNormal;
+  FillWith(ACanvas, f, HighContrastColor(kahcWindow, plain));
+  FrameIn(ACanvas, f, HighContrastColor(kahcWindowText, plain), 1);
+  FillWith(ACanvas, Button.R, HighContrastColor(kahcFace, button));
+  FrameIn(ACanvas, Button.R, HighContrastColor(kahcFrame, button), 1);
+  DrawComboArrow(ACanvas, Button.R, HighContrastColor(kahcText, button), this, ScaleFactor());
+  return HighContrastColor(kahcWindowText, plain);
+}
+
 TColor TkaAdvancedCustomCombo::DrawFace(TCanvas* ACanvas, TkasCtrlState S, TkasCtrlState Base, bool Focus) {
+  if (FHighContrast) return DrawHighContrastFace(ACanvas, S, Base);
   const TRect f(0, 0, Width(), Height());
   const bool lit = S == kasPressed || S == kasHot;
   switch (FStyle) {
@@ -215,12 +250,21 @@ void TkaAdvancedCustomCombo::DrawControl(TCanvas* ACanvas, TkasCtrlState ACtrlSt
                              : ACtrlState == kasHot                 ? kasHot
                                                                     : kasNormal;
   const bool focus = base != kasDisabled && Focused();
+  FHighContrast = IsHighContrastOn();
   const TkasCtrlState s = FaceState(base, focus);
   CalcFaceRects(s);
   TColor c = DrawFace(ACanvas, s, base, focus);
-  if (FStyle != kacbCombo) DrawArrow(ACanvas, FDropDown ? kasPressed : base, c);
+  if (FStyle != kacbCombo && !FHighContrast) DrawArrow(ACanvas, FDropDown ? kasPressed : base, c);
   CBItem.State = (focus ? ODS_FOCUS | ODS_SELECTED : 0) | (base == kasDisabled ? ODS_DISABLED : 0);
   const bool drawn = DrawFaceItem(ACanvas, c, focus);
+  if (FHighContrast) {
+    // Two pixels inside the frame that stand out from the face they lie on.
+    const bool field = FieldLook(FStyle);
+    TRect r(0, 0, Width(), Height());
+    r.Inflate(field ? -1 : -2, field ? -1 : -2);
+    if (focus) FrameIn(ACanvas, r, HighContrastColor(kahcFocus, field ? kasNormal : s), 2);
+    return;
+  }
   if (FShowFocusRect && focus) {
     // Without a row the selection colours have nothing to stand on.
     if (!drawn && FStyle == kacbCombo) c = GetEditTextColor(kasNormal, this);
@@ -253,7 +297,7 @@ struct TkaComboRowPainter {
   TkaAdvancedListItem* Item;
   TRect R;
   TColor Color;
-  bool Focus, Rtl, StyleFont, Recolour;
+  bool Focus, Rtl, StyleFont, Recolour, HighContrast;
 
   double SF() const { return B->ScaleFactor(); }
   bool ImageColumn() const { return B->Images() != nullptr && B->ShowItemImage(); }
@@ -275,7 +319,7 @@ struct TkaComboRowPainter {
   void Detail() {
     if (!B->ShowItemDetail()) return;
     UseFont(B->DetailFont());
-    if (Item->CustomDetailTextColor() != clNone && Item->Enabled())
+    if (Item->CustomDetailTextColor() != clNone && Item->Enabled() && !HighContrast)
       C->Font()->SetColor(Item->CustomDetailTextColor());
     else if (StyleFont && !Focus)
       C->Font()->SetColor(AverageColor(Color, AverageColor(Color, GetStyleSystemColor(clWindow, B))));
@@ -315,7 +359,7 @@ struct TkaComboRowPainter {
   }
 
   bool Glow() const {
-    return B->SelectionStyle() == kaastGlow && !B->HideSelection() && Focus && B->Enabled();
+    return B->SelectionStyle() == kaastGlow && !B->HideSelection() && Focus && B->Enabled() && !HighContrast;
   }
 
   TkaGlowParams GlowParams() const {
@@ -333,7 +377,7 @@ struct TkaComboRowPainter {
     C->SetFont(B->Font());
     C->Font()->SetColor(Color);
     C->Brush()->SetStyle(bsClear);
-    if (Item->CustomTextColor() != clNone && Item->Enabled())
+    if (Item->CustomTextColor() != clNone && Item->Enabled() && !HighContrast)
       C->Font()->SetColor(GetStyleSystemColor(Item->CustomTextColor(), B));
     const String caption = B->ShowItemText() ? Item->Caption() : String();
     if (B->ShowItemImage() && HoldsImage(B->Images(), Item->ImageIndex())) {
@@ -370,8 +414,11 @@ bool TkaAdvancedCustomComboBox::DrawFaceItem(TCanvas* ACanvas, TColor& TextColor
   const bool valid = index >= 0 && index < Items()->Count();
   if (!FCheckedListMode && !valid) return false;
   TCanvasStateSaver clip(ACanvas, CBItem.R);
-  const bool custom = IsCustomStyleActive(this);
-  if (FStyle == kacbCombo && Focus && !FHideSelection && FSelectionStyle != kaastGlow) {
+  const bool custom = IsCustomStyleActive(this) && !FHighContrast;
+  if (FStyle == kacbCombo && Focus && !FHideSelection && FHighContrast) {
+    FillWith(ACanvas, CBItem.R, HighContrastColor(kahcWindow, kasPressed));
+    TextColor = HighContrastColor(kahcWindowText, kasPressed);
+  } else if (FStyle == kacbCombo && Focus && !FHideSelection && FSelectionStyle != kaastGlow) {
     if (FSelectionStyle == kaastStyled)
       DrawAdvancedStyledSelection(ACanvas, CBItem.R, true, true, this);
     else
@@ -400,7 +447,7 @@ bool TkaAdvancedCustomComboBox::DrawFaceItem(TCanvas* ACanvas, TColor& TextColor
   }
   const bool styleFont = custom && StyleElements().Contains(seFont);
   TkaComboRowPainter p{this, ACanvas, Items()->Items(index), r, TextColor, Focus, rtl, styleFont,
-                       styleFont || !Enabled() || Focus};
+                       styleFont || !Enabled() || Focus || FHighContrast, FHighContrast};
   p.Title();
   p.Detail();
   p.Caption();

@@ -5,6 +5,7 @@
 #include "lib/kaAdvancedControls/kaScrollBar.h"
 #include "lib/kaControls/kaFlagScope.h"
 #include "lib/kaControls/kaPanel.h"
+#include "lib/kaDrawUtils/Composition.h"
 #include "lib/kaImageCollection/kaImageCollection.h"
 
 namespace {
@@ -87,6 +88,17 @@ TRect TkaAdvancedCustomControl::GetContentRect() { return InsideBorder(); }
 
 void TkaAdvancedCustomControl::DrawControl(TCanvas* ACanvas, TkasCtrlState) {
   const TRect r = GetContentRect();
+  FHighContrast = IsHighContrastOn();
+  if (FHighContrast) {
+    const TRect client(0, 0, Width(), Height());
+    FillWith(ACanvas, client, HighContrastColor(kahcWindow, kasNormal));
+    if (FBorderStyle == kabsSingle) {
+      ACanvas->Brush()->SetColor(HighContrastColor(kahcWindowText, kasNormal));
+      ACanvas->FrameRect(client);
+    }
+    DrawContent(ACanvas);
+    return;
+  }
   DrawBackgroundLayers(ACanvas, r);
   if (FBorderStyle == kabsSingle) DrawBorder(ACanvas);
   DrawContent(ACanvas);

@@ -87,6 +87,9 @@ class TkaAdvancedCustomControl : public TkaCustomControl {
   TComponent* FBalloonHint = nullptr;
   TComponent* FHintComponent = nullptr;
   int FHintItemIndex = -1;
+  // The picture being painted is for the user's high-contrast mode: the window's colours
+  // without pictures, read once per paint.
+  bool FHighContrast = false;
 
  private:
   void DrawBackgroundLayers(TCanvas* ACanvas, const TRect& R);

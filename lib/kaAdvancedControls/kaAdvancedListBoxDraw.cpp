@@ -59,6 +59,16 @@ void DrawElementBlended(TCanvas* C, const TThemedElementDetails& Details, const 
                R.Height(), blend);
 }
 
+// A group header in the face colours with a rule under it, so it reads apart from the rows.
+void DrawHighContrastHeader(TCanvas* C, const TRect& R, const TRect& Text, const String& Caption, bool Enabled,
+                            bool Rtl) {
+  const TColor ink = HighContrastColor(kahcText, Enabled ? kasNormal : kasDisabled);
+  FillWith(C, R, HighContrastColor(kahcFace, kasNormal));
+  FillWith(C, TRect(R.Left, R.Bottom - 1, R.Right, R.Bottom), ink);
+  C->Font()->SetColor(ink);
+  DrawTextLine(C, Caption, Text, true, Rtl);
+}
+
 }  // namespace
 
 void DrawAdvancedStyledSelection(TCanvas* ACanvas, const TRect& R, bool Focused, bool Shown, const TControl* Control) {
@@ -81,23 +91,32 @@ struct TkaListRowPainter {
   int Index;
   TkaAdvancedListItem* Item;
   TRect Row, W;
-  bool Rtl, Custom, StyleFont, Active, Selected, RowEnabled, Focus;
+  bool Rtl, Custom, StyleFont, Active, Selected, RowEnabled, Focus, HighContrast;
   TColor Bg = clWindow, Fg = clWindowText, Normal = clWindowText, Disabled = clGrayText;
 
   TkaListRowPainter(TkaAdvancedListBox* List, TCanvas* Canvas, int AIndex)
       : L(List), C(Canvas), Index(AIndex), Item(List->FItems->Items(AIndex)), Row(List->RowRectOf(Item)) {
     Rtl = L->UseRightToLeftAlignment();
-    Custom = IsCustomStyleActive(L);
+    HighContrast = L->FHighContrast;
+    Custom = IsCustomStyleActive(L) && !HighContrast;
     StyleFont = Custom && L->StyleElements().Contains(seFont);
     Active = Index == L->FItemIndex;
-    Selected = Active && Item->FEnabled && L->SelectionStyle() != kaastGlow;
+    // High contrast has no glow: the selected row is always a highlighted one.
+    Selected = Active && Item->FEnabled && (L->SelectionStyle() != kaastGlow || HighContrast);
     RowEnabled = Item->FEnabled && L->Enabled();
     Focus = L->Focused() || L->FPopupMode;
   }
 
   double SF() const { return L->ScaleFactor(); }
 
+  // The state the system's colours of the row are looked up in.
+  TkasCtrlState RowState() const { return !RowEnabled ? kasDisabled : Selected ? kasPressed : kasNormal; }
+
   void Background() {
+    if (HighContrast) {
+      FillWith(C, Row, HighContrastColor(kahcWindow, RowState()));
+      return;
+    }
     const bool group = L->FStyle != kaalbsPlain;
     bool image = false;
     if (L->FStyle == kaalbsGroup && L->HasCustomImage(L->FGroupBackgroundCustomImageIndex)) {
@@ -121,6 +140,7 @@ struct TkaListRowPainter {
   }
 
   TColor TextColor(TkasCtrlState State) const {
+    if (HighContrast) return HighContrastColor(kahcWindowText, State);
     if (StyleFont)
       return L->BackgroundStyle() != kabgsColor ? GetCheckBoxTextColor(State, L) : GetEditTextColor(State, L);
     return State == kasDisabled ? clGrayText : L->Font()->Color();
@@ -130,6 +150,10 @@ struct TkaListRowPainter {
     Normal = TextColor(kasNormal);
     Disabled = TextColor(kasDisabled);
     Fg = RowEnabled ? Normal : Disabled;
+    if (HighContrast) {
+      Fg = HighContrastColor(kahcWindowText, RowState());
+      return;
+    }
     if (Selected) {
       if (L->SelectionStyle() == kaastColor)
         ColorSelection();
@@ -173,7 +197,7 @@ struct TkaListRowPainter {
     (Rtl ? W.Right : W.Left) += Rtl ? -indent : indent;
     W.Inflate(-2, -2);
     if (L->FStyle != kaalbsPlain) (Rtl ? W.Right : W.Left) += Rtl ? -8 : 8;
-    const int g = L->SelectionStyle() == kaastGlow ? L->SelectionGlow()->GlowSize() / 2 : 2;
+    const int g = L->SelectionStyle() == kaastGlow && !HighContrast ? L->SelectionGlow()->GlowSize() / 2 : 2;
     W.Left += g;
     W.Right -= g;
   }
@@ -188,6 +212,10 @@ struct TkaListRowPainter {
       W.Left = box.Right + 2;
     L->FCheckOffset = m + (L->FStyle == kaalbsPlain ? 2 : 10);
     const bool off = !RowEnabled;
+    if (HighContrast) {
+      HighContrastCheckBox(box);
+      return;
+    }
     if (L->HasCustomImage(L->FCheckImages[0])) {
       int index = Item->FChecked ? L->FCheckImages[0] : L->FCheckImages[1];
       const int disabledIndex = Item->FChecked ? L->FCheckImages[2] : L->FCheckImages[3];
@@ -204,10 +232,23 @@ struct TkaListRowPainter {
     DrawCheckBoxElement(C, glyph, off ? kasDisabled : kasNormal, L, SF(), Item->FChecked ? cbChecked : cbUnchecked);
   }
 
+  // A frame in the row's text colour with the tick in it, on the row's own background.
+  void HighContrastCheckBox(const TRect& Column) {
+    const int size = CheckBoxSize(C, L, SF());
+    const int top = Column.Top + (Column.Height() - size) / 2;
+    const int left = Rtl ? Column.Right - size : Column.Left;
+    const TRect box(left, top, left + size, top + size);
+    C->Brush()->SetStyle(bsSolid);
+    C->Brush()->SetColor(Fg);
+    C->FrameRect(box);
+    C->Brush()->SetStyle(bsClear);
+    if (Item->FChecked) DrawCheckMark(C, box, Fg, SF());
+  }
+
   // A secondary font coloured by the row's state.
   void UseFont(TFont* Font) {
     C->SetFont(Font);
-    if (!RowEnabled || StyleFont || Selected) C->Font()->SetColor(Fg);
+    if (!RowEnabled || StyleFont || Selected || HighContrast) C->Font()->SetColor(Fg);
   }
 
   void RestoreFont() {
@@ -242,7 +283,12 @@ struct TkaListRowPainter {
     const int room = std::max(0, bar.Width() - 2);
     const int fill = mx == mn || value < mn ? 0 : std::clamp(Round(room * double(value - mn) / (mx - mn)), 0, room);
     const TRect chunk(bar.Left + 1, bar.Top + 1, bar.Left + 1 + fill, bar.Bottom - 1);
-    if (StyleServices(L)->Enabled()) {
+    if (HighContrast) {
+      C->Brush()->SetStyle(bsSolid);
+      C->Brush()->SetColor(Fg);
+      C->FrameRect(bar);
+      if (fill > 0) FillWith(C, chunk, Fg);
+    } else if (StyleServices(L)->Enabled()) {
       C->Changing();
       StyleServices(L)->DrawElement(C->Handle(), TCustomStyleServices::GetElementDetails(tpBar), bar);
       if (fill > 0) StyleServices(L)->DrawElement(C->Handle(), TCustomStyleServices::GetElementDetails(tpFill), chunk);
@@ -270,7 +316,7 @@ struct TkaListRowPainter {
   void Detail() {
     if (!L->FShowItemDetails) return;
     UseFont(L->FDetailFont.get());
-    if (!Selected && RowEnabled && Item->FCustomDetailTextColor != clNone)
+    if (!HighContrast && !Selected && RowEnabled && Item->FCustomDetailTextColor != clNone)
       C->Font()->SetColor(Item->FCustomDetailTextColor);
     else if (StyleFont && !Selected)
       C->Font()->SetColor(AverageColor(Fg, AverageColor(Bg, C->Font()->Color())));
@@ -312,7 +358,8 @@ struct TkaListRowPainter {
 
   bool GlowRow() const {
     const auto style = L->SelectionStyle();
-    return Active && L->SelectionGlow()->Enabled() && (style == kaastGlow || style == kaastCustomImageWithGlow);
+    return Active && !HighContrast && L->SelectionGlow()->Enabled() &&
+           (style == kaastGlow || style == kaastCustomImageWithGlow);
   }
 
   TkaGlowParams GlowParams() const {
@@ -358,7 +405,7 @@ struct TkaListRowPainter {
   void Lines() {
     if (L->FStyle == kaalbsPlain) {
       if (!L->FShowLines) return;
-      TColor c = L->FLineColor;
+      TColor c = HighContrast ? Normal : L->FLineColor;
       if (Custom && L->StyleElements().Contains(seClient)) {
         const TColor w = GetStyleSystemColor(clWindow, L);
         c = AverageColor(AverageColor(w, GetStyleSystemColor(clWindowText, L)), w);
@@ -371,6 +418,7 @@ struct TkaListRowPainter {
     const bool aboveHeader = !last && L->FItems->Items(L->FRows[next])->FHeader;
     TColor c = AverageColor(Bg, Normal);
     if (!last && !aboveHeader) c = AverageColor(c, Bg);
+    if (HighContrast) c = Normal;
     if (last || aboveHeader) {
       Line(Row.Left, Row.Right, c);
     } else if (L->FShowLines && !(Selected && L->SelectionStyle() == kaastColor)) {
@@ -388,6 +436,12 @@ struct TkaListRowPainter {
     if (L->FShowLines) r.Bottom -= 1;
     if (StyleServices(L)->Enabled() && !Custom && L->SelectionStyle() == kaastStyled && !IsWindowsXP())
       r.Inflate(-1, -1);
+    if (HighContrast) {
+      // A dotted line is too faint to find: two pixels that stand out from the row.
+      const TColor mark = HighContrastColor(kahcFocus, Selected ? kasPressed : kasNormal);
+      Frame3D(C, r, mark, mark, 2);
+      return;
+    }
     if (!L->ShowFocusRect()) return;
     C->Font()->SetColor(Fg);
     DrawFocusRectangle(C, r, SF());
@@ -474,7 +528,16 @@ void TkaAdvancedListBox::DrawItemButton(TCanvas* ACanvas, int Index, TColor RowC
                                                       : kasNormal;
   ACanvas->SetFont(FButtonFont.get());
   TColor color = FButtonFont->Color();
-  switch (b->StyleKind()) {
+  if (FHighContrast) {
+    color = RowColor;
+    if (b->StyleKind() != kalbsTransparent) {
+      FillWith(ACanvas, r, HighContrastColor(kahcFace, state));
+      TRect f = r;
+      const TColor frame = HighContrastColor(kahcFrame, state);
+      Frame3D(ACanvas, f, frame, frame, 1);
+      color = HighContrastColor(kahcText, state);
+    }
+  } else switch (b->StyleKind()) {
     case kalbsPushButton:
       DrawPushButtonElement(ACanvas, r, state, this, ScaleFactor(), false);
       color = GetButtonTextColor(state, this);
@@ -491,7 +554,7 @@ void TkaAdvancedListBox::DrawItemButton(TCanvas* ACanvas, int Index, TColor RowC
       break;
     }
   }
-  ACanvas->Font()->SetColor(disabled ? DisabledColor : color);
+  ACanvas->Font()->SetColor(disabled && !FHighContrast ? DisabledColor : color);
   ACanvas->Brush()->SetStyle(bsClear);
   const bool rtl = UseRightToLeftAlignment();
   if (HoldsImage(FButtonImages, b->ImageIndex())) {
@@ -519,6 +582,10 @@ void TkaAdvancedListBox::DrawHeaderItem(TCanvas* ACanvas, int Index) {
   ACanvas->Brush()->SetStyle(bsClear);
   const int h = ACanvas->TextHeight(item->FCaption.empty() ? String(L"Wq") : item->FCaption);
   TRect text(r.Left + 5, r.Top, r.Right - 5, r.Bottom);
+  if (FHighContrast) {
+    DrawHighContrastHeader(ACanvas, r, text, item->FCaption, Enabled(), UseRightToLeftAlignment());
+    return;
+  }
   const bool imageLook = FHeaderStyle == kaahsCustomImage && HasCustomImage(FCustomHeaderImageIndex);
   if (imageLook) CustomImages()->Draw(ACanvas, r, FCustomHeaderImageIndex, ScaleFactor());
   if (FStyle != kaalbsPlain) {

@@ -119,6 +119,7 @@ class TkaButton : public TkaCustomPushButtonControl {
   TColor PaintPressedZone(TCanvas* ACanvas, const TRect& ARect);
   TColor FontColorRule(TkasCtrlState S);
   TColor PaintColorFace(TCanvas* ACanvas, const TRect& ARect, TkasCtrlState S);
+  TColor PaintHighContrastFace(TCanvas* ACanvas, const TRect& ARect, TkasCtrlState S);
   void DrawTitle(TCanvas* ACanvas, TPaintState& P);
   void PrepareCaptionFont(TCanvas* ACanvas, TPaintState& P);
   void DrawFocusFrame(TCanvas* ACanvas, const TPaintState& P);

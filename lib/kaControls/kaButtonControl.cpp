@@ -517,6 +517,7 @@ void TkaCustomButtonControl::GetImagesSize(int& AWidth, int& AHeight) const {
 }
 
 bool TkaCustomButtonControl::GetGlowParams(TkasCtrlState State, TColor& Color, uint8_t& Alpha, uint8_t& Size) {
+  if (FHighContrast) return false;
   if (!FGlowEffect->States().Contains(State)) return false;
   switch (State) {
     case kasHot: Color = FGlowEffect->GetHotColor(); break;

@@ -247,6 +247,9 @@ class TkaCustomButtonControl : public TkaCustomActiveControl {
   // stand in for Caption, which is what the stored parameters know.
   String FShownGlowCaption;
   bool FUpdateGlowBuffer = true;
+  // The picture being painted is for the user's high-contrast mode (no glow, system
+  // colours); descendants read the setting once per paint into it.
+  bool FHighContrast = false;
   bool FDown = false;
   bool FPressed = false;
   bool FIsDown = false;

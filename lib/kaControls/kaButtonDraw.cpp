@@ -2,6 +2,7 @@
 // rectangles, the drop-down zone with its arrow and split line, and the image and caption.
 #include "framework/Themes.h"
 #include "lib/kaControls/kaButton.h"
+#include "lib/kaDrawUtils/Composition.h"
 #include "lib/kaImageCollection/kaImageCollection.h"
 
 // What the drawing steps hand on to each other.
@@ -82,6 +83,16 @@ TColor TkaButton::PaintColorFace(TCanvas* ACanvas, const TRect& ARect, TkasCtrlS
   return FColorOptions->GetFontColor();
 }
 
+// Every kind looks the same in high contrast: an opaque system face with a frame, so the
+// button's extent and state read without its own colours. Returns the text colour.
+TColor TkaButton::PaintHighContrastFace(TCanvas* ACanvas, const TRect& ARect, TkasCtrlState S) {
+  FillWith(ACanvas, ARect, HighContrastColor(kahcFace, S));
+  const TColor frame = HighContrastColor(kahcFrame, S);
+  TRect f = ARect;
+  Frame3D(ACanvas, f, frame, frame, 1);
+  return HighContrastColor(kahcText, S);
+}
+
 TColor TkaButton::FontColorRule(TkasCtrlState S) {
   if (FUseFontColorToStyleColor && S != kasDisabled) return ColorToRGB(GetStyleSystemColor(Font()->Color(), this));
   return GetCheckBoxTextColor(S, this);
@@ -91,14 +102,22 @@ TColor TkaButton::FontColorRule(TkasCtrlState S) {
 
 bool TkaButton::DrawElementOnly(TCanvas* ACanvas, TkasCtrlState S) {
   const TRect r(0, 0, Width(), Height());
+  int direction = kaArrowDown;
   switch (FStyleKind) {
-    case kabsUpSpinButton: DrawSpinButtonElement(ACanvas, r, S, this, kaArrowUp); return true;
-    case kabsDownSpinButton: DrawSpinButtonElement(ACanvas, r, S, this, kaArrowDown); return true;
-    case kabsLeftSpinButton: DrawSpinButtonElement(ACanvas, r, S, this, kaArrowLeft); return true;
-    case kabsRightSpinButton: DrawSpinButtonElement(ACanvas, r, S, this, kaArrowRight); return true;
-    case kabsDropDownButton: DrawDropDownButtonElement(ACanvas, r, S, this); return true;
+    case kabsUpSpinButton: direction = kaArrowUp; break;
+    case kabsDownSpinButton: direction = kaArrowDown; break;
+    case kabsLeftSpinButton: direction = kaArrowLeft; break;
+    case kabsRightSpinButton: direction = kaArrowRight; break;
+    case kabsDropDownButton: break;
     default: return false;
   }
+  if (FHighContrast)
+    DrawTriangleArrow(ACanvas, r, PaintHighContrastFace(ACanvas, r, S), ScaleFactor(), direction);
+  else if (FStyleKind == kabsDropDownButton)
+    DrawDropDownButtonElement(ACanvas, r, S, this);
+  else
+    DrawSpinButtonElement(ACanvas, r, S, this, direction);
+  return true;
 }
 
 TColor TkaButton::DrawKindBackground(TCanvas* ACanvas, TPaintState& P) {
@@ -123,6 +142,7 @@ TColor TkaButton::DrawKindBackground(TCanvas* ACanvas, TPaintState& P) {
 
 TColor TkaButton::PaintKindFace(TCanvas* ACanvas, const TRect& r, const TPaintState& P) {
   const TkasCtrlState S = P.S;
+  if (FHighContrast) return PaintHighContrastFace(ACanvas, r, S);
   const bool focus = FCanFocused && Focused() && !P.Split && (FShowFocusRect || !P.Styled);
   switch (FStyleKind) {
     case kabsPushButton:
@@ -166,7 +186,9 @@ TColor TkaButton::PaintKindFace(TCanvas* ACanvas, const TRect& r, const TPaintSt
 void TkaButton::DrawTitle(TCanvas* ACanvas, TPaintState& P) {
   if (FTitle.empty()) return;
   ACanvas->SetFont(FTitleFont);
-  if (FStyleKind == kabsColorButton) {
+  if (FHighContrast) {
+    ACanvas->Font()->SetColor(P.T);
+  } else if (FStyleKind == kabsColorButton) {
     FColorOptions->SetState(P.S);
     ACanvas->Font()->SetColor(FColorOptions->GetTitleFontColor());
   } else if (StyleElements().Contains(seFont) && (P.Custom || P.S == kasDisabled)) {
@@ -199,13 +221,23 @@ void TkaButton::PrepareCaptionFont(TCanvas* ACanvas, TPaintState& P) {
     color = clGrayText;
   }
   if (P.S == kasDisabled && FDisabledFontColor != clNone) color = FDisabledFontColor;
+  if (FHighContrast) color = P.T;
   ACanvas->Font()->SetColor(color);
   P.A = color;
   if (FStyleKind == kabsLink && P.Lit()) ACanvas->Font()->SetStyle(ACanvas->Font()->Style() + TFontStyles{fsUnderline});
 }
 
 // Non-split push and segmented buttons got their focus rectangle from the element painter.
+// In high contrast every kind gets a 2-pixel mark inside its frame: the state colours alone
+// do not tell focus from the pointer's hover.
 void TkaButton::DrawFocusFrame(TCanvas* ACanvas, const TPaintState& P) {
+  if (FHighContrast) {
+    if (!FCanFocused || !Focused()) return;
+    const TColor mark = HighContrastColor(kahcFocus, P.S);
+    TRect r = P.Split ? MainPart(2) : TRect(2, 2, Width() - 2, Height() - 2);
+    Frame3D(ACanvas, r, mark, mark, 2);
+    return;
+  }
   if (!FCanFocused || !Focused() || !FShowFocusRect) return;
   TRect r;
   switch (FStyleKind) {
@@ -233,6 +265,7 @@ void TkaButton::DrawPressedSplitZone(TCanvas* ACanvas, TPaintState& P, const TRe
 }
 
 TColor TkaButton::PaintPressedZone(TCanvas* ACanvas, const TRect& r) {
+  if (FHighContrast) return PaintHighContrastFace(ACanvas, r, kasPressed);
   switch (FStyleKind) {
     case kabsToolButton: case kabsToolButtonTransparent:
       DrawToolButtonElement(ACanvas, r, kasPressed, this);
@@ -288,9 +321,9 @@ void TkaButton::DrawDropDownArrow(TCanvas* ACanvas, const TPaintState& P, TRect 
 
 void TkaButton::DrawSplitLine(TCanvas* ACanvas, const TPaintState& P, const TRect& Arrow) {
   const bool bottom = FArrowPosition == kaapBottom;
-  if (FStyleKind == kabsColorButton) {
+  if (FStyleKind == kabsColorButton || FHighContrast) {
     FColorOptions->SetState(P.S);
-    TColor color = FColorOptions->GetFrameColor();
+    TColor color = FHighContrast ? HighContrastColor(kahcFrame, P.S) : FColorOptions->GetFrameColor();
     if (color == clNone) color = GetStyleSystemColor(FColorOptions->PressedColor(), this);
     ACanvas->Pen()->SetStyle(psSolid);
     ACanvas->Pen()->SetWidth(1);
@@ -409,6 +442,7 @@ void TkaButton::DrawContent(TCanvas* ACanvas, TPaintState& P) {
 // ---- The face -----------------------------------------------------------------------------
 
 void TkaButton::DrawControl(TCanvas* ACanvas, TkasCtrlState ACtrlState) {
+  FHighContrast = IsHighContrastOn();
   const TRect whole(0, 0, Width(), Height());
   if (!FTransparentBackground) FillWith(ACanvas, whole, GetStyleSystemColor(clBtnFace, this));
   if (DrawElementOnly(ACanvas, ACtrlState)) return;
@@ -417,9 +451,10 @@ void TkaButton::DrawControl(TCanvas* ACanvas, TkasCtrlState ACtrlState) {
   p.R = whole;
   p.Rtl = BiDiMode() == bdRightToLeft;
   p.Split = HasDropDown() && FSplitButton;
-  p.Styled = StyleServices(this)->Enabled();
-  p.Custom = IsCustomStyleActive(this);
-  p.Margins = CustomContentMargins(ACtrlState);
+  // High contrast leaves the style's elements and the custom pictures out altogether.
+  p.Styled = !FHighContrast && StyleServices(this)->Enabled();
+  p.Custom = !FHighContrast && IsCustomStyleActive(this);
+  p.Margins = FHighContrast ? TRect() : CustomContentMargins(ACtrlState);
   p.T = DrawKindBackground(ACanvas, p);
   ACanvas->Brush()->SetStyle(bsClear);
   DrawTitle(ACanvas, p);
@@ -427,5 +462,5 @@ void TkaButton::DrawControl(TCanvas* ACanvas, TkasCtrlState ACtrlState) {
   DrawFocusFrame(ACanvas, p);
   if (HasDropDown()) DrawDropDownZone(ACanvas, p);
   DrawContent(ACanvas, p);
-  if (FStyleKind == kabsCustomImageOverContent) DrawCustomImage(ACanvas, ACtrlState, whole);
+  if (FStyleKind == kabsCustomImageOverContent && !FHighContrast) DrawCustomImage(ACanvas, ACtrlState, whole);
 }

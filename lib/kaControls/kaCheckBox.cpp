@@ -2,6 +2,8 @@
 
 #include "framework/Themes.h"
 #include "framework/TypeInfo.h"
+#include "lib/kaDrawUtils/Composition.h"
+#include "lib/kaDrawUtils/LineGlyphs.h"
 #include "lib/kaControls/kaFlagScope.h"
 #include "lib/kaImageCollection/kaImageCollection.h"
 
@@ -91,6 +93,11 @@ void TkaCheckBox::ButtonClick() {
 
 void TkaCheckBox::ApplyTextColor(TCanvas* ACanvas, TkasCtrlState S) {
   ACanvas->SetFont(Font());
+  // The caption stands on the plain face whatever the pointer does.
+  if (FHighContrast) {
+    ACanvas->Font()->SetColor(HighContrastColor(kahcText, S == kasDisabled ? kasDisabled : kasNormal));
+    return;
+  }
   if (!StyleElements().Contains(seFont) || (!IsCustomStyleActive(this) && S != kasDisabled)) return;
   if (S != kasDisabled && FUseFontColorToStyleColor)
     ACanvas->Font()->SetColor(GetStyleSystemColor(Font()->Color(), this));
@@ -129,8 +136,27 @@ bool TkaCheckBox::DrawCustomBox(TCanvas* ACanvas, TkasCtrlState S, TRect& R, boo
   return true;
 }
 
+// A window-coloured square in a frame (highlight under the pointer), the mark in window text:
+// checked and grayed differ by shape (tick against a filled square), not by colour.
+void TkaCheckBox::DrawHighContrastBox(TCanvas* ACanvas, TkasCtrlState S, const TRect& Box) {
+  const TkasCtrlState plain = S == kasDisabled ? kasDisabled : kasNormal;
+  const TColor ink = HighContrastColor(kahcWindowText, plain);
+  const TColor frame = S == kasHot || S == kasPressed ? HighContrastColor(kahcFocus, kasNormal) : ink;
+  ACanvas->Brush()->SetStyle(bsSolid);
+  ACanvas->Brush()->SetColor(HighContrastColor(kahcWindow, plain));
+  ACanvas->FillRect(Box);
+  TRect f = Box;
+  Frame3D(ACanvas, f, frame, frame, 1);
+  if (FState == cbChecked) DrawCheckMark(ACanvas, Box, ink, ScaleFactor());
+  if (FState != cbGrayed) return;
+  TRect dot = Box;
+  dot.Inflate(-Box.Width() / 4, -Box.Height() / 4);
+  ACanvas->Brush()->SetColor(ink);
+  ACanvas->FillRect(dot);
+}
+
 void TkaCheckBox::DrawBox(TCanvas* ACanvas, TkasCtrlState S, TRect& R, bool OnRight) {
-  if (DrawCustomBox(ACanvas, S, R, OnRight)) return;
+  if (!FHighContrast && DrawCustomBox(ACanvas, S, R, OnRight)) return;
   const int c = CheckBoxSize(ACanvas, this, ScaleFactor());
   TRect box = R;
   if (OnRight) {
@@ -141,12 +167,23 @@ void TkaCheckBox::DrawBox(TCanvas* ACanvas, TkasCtrlState S, TRect& R, bool OnRi
     R.Left += c + kBoxGap;
   }
   box.Top += 1;
+  if (FHighContrast) {
+    const int top = box.Top + (box.Height() - c) / 2;
+    DrawHighContrastBox(ACanvas, S, TRect(box.Left, top, box.Left + c, top + c));
+    return;
+  }
   DrawCheckBoxElement(ACanvas, box, S, this, ScaleFactor(), FState);
 }
 
 void TkaCheckBox::DrawControl(TCanvas* ACanvas, TkasCtrlState ACtrlState) {
+  FHighContrast = IsHighContrastOn();
   ApplyTextColor(ACanvas, ACtrlState);
   TRect r(0, 0, Width(), Height());
+  if (FHighContrast) {
+    ACanvas->Brush()->SetStyle(bsSolid);
+    ACanvas->Brush()->SetColor(HighContrastColor(kahcFace, kasNormal));
+    ACanvas->FillRect(r);
+  }
   const bool onRight = BoxOnRight();
   DrawBox(ACanvas, ACtrlState, r, onRight);
   ACanvas->Brush()->SetStyle(bsClear);
@@ -163,12 +200,19 @@ void TkaCheckBox::DrawControl(TCanvas* ACanvas, TkasCtrlState ACtrlState) {
   content.Caption = Caption();
   content.Spacing = FSpacing;
   content.RightToLeft = BiDiMode() == bdRightToLeft;
-  content.DrawFocus = FCanFocused && Focused() && FShowFocusRect;
+  content.DrawFocus = FCanFocused && Focused() && FShowFocusRect && !FHighContrast;
   // A caption beside the image sits at the box; above or below it, the block is centred.
   content.Centred = FLayout == blGlyphTop || FLayout == blGlyphBottom;
   content.Margin = content.Centred ? -1 : 0;
   content.Layout = PlacedLayout();
   DrawImageAndCaption(ACanvas, r, ACtrlState, content);
+  // The dotted line round the caption is too faint for high contrast: a 2-pixel frame round
+  // the whole control, over the box and caption.
+  if (FHighContrast && FCanFocused && Focused()) {
+    const TColor mark = HighContrastColor(kahcFocus, kasNormal);
+    TRect f(0, 0, Width(), Height());
+    Frame3D(ACanvas, f, mark, mark, 2);
+  }
 }
 
 // ---- Layout registration --------------------------------------------------------------------

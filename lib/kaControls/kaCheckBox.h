@@ -87,6 +87,8 @@ class TkaCheckBox : public TkaCustomButtonControl {
   // Draws the box and takes its room off R.
   void DrawBox(TCanvas* ACanvas, TkasCtrlState S, TRect& R, bool OnRight);
   bool DrawCustomBox(TCanvas* ACanvas, TkasCtrlState S, TRect& R, bool OnRight);
+  // The box of the high-contrast look in Box (a square of the box's size).
+  void DrawHighContrastBox(TCanvas* ACanvas, TkasCtrlState S, const TRect& Box);
 
   TCheckBoxState FState = cbUnchecked;
   bool FAllowGrayed = false;

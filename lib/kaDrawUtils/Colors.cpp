@@ -168,7 +168,16 @@ uint32_t ColorToBGRA(TColor Color, uint8_t Alpha) {
 
 TColor HighContrastColor(TkaHighContrastPart Part, TkasCtrlState State) {
   const bool emphasised = State == kasHot || State == kasPressed || State == kasFocused;
-  if (Part == kahcFace) return emphasised ? clHighlight : clBtnFace;
-  if (State == kasDisabled) return clGrayText;
-  return emphasised ? clHighlightText : clBtnText;
+  const bool selected = State == kasPressed || State == kasFocused;
+  switch (Part) {
+    case kahcFace: return emphasised ? clHighlight : clBtnFace;
+    case kahcWindow: return selected ? clHighlight : clWindow;
+    case kahcWindowText:
+      if (State == kasDisabled) return clGrayText;
+      return selected ? clHighlightText : clWindowText;
+    case kahcFocus: return emphasised ? clHighlightText : clHighlight;
+    default:
+      if (State == kasDisabled) return clGrayText;
+      return emphasised ? clHighlightText : clBtnText;
+  }
 }

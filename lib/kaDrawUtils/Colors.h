@@ -46,7 +46,11 @@ TColor GetPopupItemTextColor(TkasCtrlState State, const TControl* Control = null
 // pictures for the system's colours: a face in button face (highlight while hot, pressed or
 // focused), its text, glyph and frame in button text (highlight text on a highlighted face,
 // grey text when disabled), everything opaque.
-enum TkaHighContrastPart { kahcFace, kahcText, kahcFrame };
+// Lists and other window-like surfaces use the window parts: a row in window / window text,
+// the selected one (painted kasPressed or kasFocused) in highlight / highlight text, grey
+// text when disabled. The focus mark stands out from the face it is drawn on: highlight on a
+// plain face, highlight text on a highlighted one.
+enum TkaHighContrastPart { kahcFace, kahcText, kahcFrame, kahcWindow, kahcWindowText, kahcFocus };
 TColor HighContrastColor(TkaHighContrastPart Part, TkasCtrlState State);
 
 // ---- Arithmetic (results are RGB with a zero high byte) ----------------------------------

@@ -43,6 +43,13 @@ int TkaGPToggleSwitch::ThumbInset(int ThumbHeight) const {
 }
 
 void TkaGPToggleSwitch::SwitchColors(bool On, TGPColor& Track, TGPColor& Thumb) const {
+  if (FHighContrast) {
+    TColor track = clNone, thumb = clNone;
+    HighContrastColors(On, track, thumb);
+    Track = ToGPColor(track, 255);
+    Thumb = ToGPColor(thumb, 255);
+    return;
+  }
   const bool disabled = !Enabled();
   auto alpha = [disabled](uint8_t A) { return static_cast<uint8_t>(disabled ? A >> 1 : A); };
   if (FPressed && FFramePressedColor != clNone) {
@@ -71,7 +78,8 @@ void TkaGPToggleSwitch::DrawTrack(Graphics& G, bool On, TGPColor Color) {
   const float h = static_cast<float>(t.Height());
   TGPRectF left(static_cast<REAL>(t.Left), static_cast<REAL>(t.Top), h, h);
   TGPRectF right(static_cast<REAL>(t.Right) - h, static_cast<REAL>(t.Top), h, h);
-  const bool solid = FPressed || (On ? FFrameOnSolid : FFrameSolid);
+  // High contrast tells the states apart by fill as well as colour: on filled, off outlined.
+  const bool solid = FHighContrast ? On : FPressed || (On ? FFrameOnSolid : FFrameSolid);
   const float fw = static_cast<float>(Round(FFrameWidth * ScaleFactor()));
   if (!solid) {
     InflateGPRect(left, -fw / 2, -fw / 2);
@@ -95,7 +103,7 @@ void TkaGPToggleSwitch::DrawThumb(Graphics& G, TGPColor Color) {
   const int inset = ThumbInset(r.Height());
   r.Inflate(-inset, -inset);
   if (r.Width() <= 0 || r.Height() <= 0) return;
-  if (FThumbShadow) {
+  if (FThumbShadow && !FHighContrast) {
     const int fw = Round(FFrameWidth * ScaleFactor());
     // Each ring darkens the last; a larger thumb gets more of them.
     const int count = std::max(1, Round(static_cast<double>(r.Width()) / std::max(1, Round(ScaleFactor() * 20))));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "lib/kaDrawUtils/Composition.h"
 #include "lib/kaDrawUtils/TextDrawing.h"
 #include "lib/kaGPPagers/kaGPPagers.h"
 #include "lib/kaGPUtils/GPGlyphs.h"
@@ -84,12 +85,13 @@ struct TkaGPTabPainter {
 
   TColor FontColor() const {
     const TColor c = O->GetFontColor();
-    if (State != kasDisabled) return c;
+    if (State != kasDisabled || O->HighContrast()) return c;
     return IsLightColor(c) ? DarkerColor(c, 40) : LighterColor(c, 40);
   }
 
   std::unique_ptr<Brush> FillBrush(TGPColor Fill) const {
-    if (O->ShapeFillStyle() != kagpsfGradient) return std::make_unique<SolidBrush>(Gdiplus::Color(Fill));
+    if (O->ShapeFillStyle() != kagpsfGradient || O->HighContrast())
+      return std::make_unique<SolidBrush>(Gdiplus::Color(Fill));
     TGPRectF g = FloatRect(R);
     InflateGPRect(g, O->FrameWidth(), O->FrameWidth());
     const TGPColor from = ToGPColor(LighterColor(O->GetColor(), O->GradientColorOffset()), O->GetColorAlpha());
@@ -99,9 +101,10 @@ struct TkaGPTabPainter {
 
   void DrawShape() {
     const bool strong = State == kasHot || State == kasPressed || State == kasFocused;
-    if (!strong && !P->FShowInActiveTab) return;
+    // In high contrast every tab is an opaque framed face, so the row reads as tabs.
+    if (!strong && !P->FShowInActiveTab && !O->HighContrast()) return;
     uint8_t fillAlpha = O->GetColorAlpha(), frameAlpha = O->GetFrameColorAlpha();
-    if (State == kasDisabled) fillAlpha /= 2, frameAlpha /= 2;
+    if (State == kasDisabled && !O->HighContrast()) fillAlpha /= 2, frameAlpha /= 2;
     const TGPColor fill = ToGPColor(O->GetColor(), fillAlpha), frame = ToGPColor(O->GetFrameColor(), frameAlpha);
     std::unique_ptr<Brush> brush = FillBrush(fill);
     const TkaGPTabOptions* to = P->FTabOptions;
@@ -183,7 +186,7 @@ struct TkaGPTabPainter {
   // The glow's settings in this state; false when it is not drawn.
   bool Glow(TkaGlowParams& Params) const {
     const TkaButtonGlowEffect* e = Tab->FCustomGlowEffect->Enabled() ? Tab->FCustomGlowEffect : P->FTabGlowEffect;
-    if (!e->Enabled() || !e->States().Contains(State)) return false;
+    if (O->HighContrast() || !e->Enabled() || !e->States().Contains(State)) return false;
     TColor c = clNone;
     if (State == kasHot) c = e->GetHotColor();
     if (State == kasPressed) c = e->GetPressedColor();
@@ -208,7 +211,7 @@ struct TkaGPTabPainter {
     TCustomImageList* list = nullptr;
     int image = -1;
     const bool hasImage = P->HasImage(Index, list, image);
-    if (P->OnGetTabDrawParams) P->OnGetTabDrawParams(Index, State, C);
+    if (P->OnGetTabDrawParams && !O->HighContrast()) P->OnGetTabDrawParams(Index, State, C);
     TkaGlowParams glow;
     const bool glowOn = Glow(glow);
     if (hasImage)
@@ -277,13 +280,29 @@ struct TkaGPTabPainter {
     }
     TRect box = b;
     box.Inflate(-(P->FCloseButtonSize / 4), -(P->FCloseButtonSize / 4));
-    GPDrawGlyph(G, kagpbgkClose, FloatRect(box), ToGPColor(co->GetGlyphColor(), co->GetGlyphColorAlpha()),
-                P->ScaleFactor(), 2);
+    // Without a face of its own the cross stands on the tab's: it takes the tab's text colour.
+    const bool onTab = co->HighContrast() && co->GetColorAlpha() == 0;
+    GPDrawGlyph(G, kagpbgkClose, FloatRect(box),
+                ToGPColor(onTab ? FontColor() : co->GetGlyphColor(), co->GetGlyphColorAlpha()), P->ScaleFactor(), 2);
+  }
+
+  // The selected tab shows focus by its colour alone; high contrast adds a mark inside it.
+  void DrawFocusMark() {
+    if (!O->HighContrast() || State != kasFocused) return;
+    const TColor mark = ColorToRGB(HighContrastColor(kahcFocus, State));
+    const float inset = static_cast<float>(P->FTabOptions->FrameWidth()) + 1;
+    TGPRectF r(K.X + inset, K.Y + inset, K.Width - 2 * inset, R.Height() - 2 * inset);
+    if (Shape() && Bordered()) r.Height -= 2 * P->FFrameWidth;
+    if (r.Width <= 4 || r.Height <= 4) return;
+    Pen pen(Gdiplus::Color(ToGPColor(mark, 255)), 2);
+    InflateGPRect(r, -1, -1);
+    G->DrawRectangle(&pen, r);
   }
 
   void Draw() {
     if (!Prepare()) return;
     DrawShape();
+    DrawFocusMark();
     // What GDI+ draws of the caption and the close button stays off the arrow buttons too.
     TGPClipScope clip(G);
     G->SetClip(K);
@@ -294,9 +313,10 @@ struct TkaGPTabPainter {
 
 void TkaGPPageControl::DrawFrame(Graphics* G) {
   if (FBorderStyle == kagpbsNone || FFrameWidth <= 0 || FGetControlBG) return;
-  TGPColor color = ToGPColor(GetStyleSystemColor(FFrameColor, this), FFrameColorAlpha);
+  TGPColor color = FHighContrast ? ToGPColor(HighContrastColor(kahcFrame, kasNormal), 255)
+                                 : ToGPColor(GetStyleSystemColor(FFrameColor, this), FFrameColorAlpha);
   const bool selected = FTabIndex >= 0 && FTabIndex < FTabs->Count();
-  if (selected && FTabs->Items(FTabIndex)->FCustomFrameColor != clNone) {
+  if (selected && !FHighContrast && FTabs->Items(FTabIndex)->FCustomFrameColor != clNone) {
     const TkaGPPageControlTab* t = FTabs->Items(FTabIndex);
     color = ToGPColor(GetStyleSystemColor(t->FCustomFrameColor, this), t->FCustomFrameColorAlpha);
   }
@@ -318,7 +338,7 @@ void TkaGPPageControl::DrawFrame(Graphics* G) {
     f.Width = static_cast<REAL>(Width());
   }
   const bool rounded = FBorderStyle == kagpbsFrame && FFrameRadius >= 1;
-  if (FFrameBGFillColor != clNone && FFrameBGFillColorAlpha != 0) {
+  if (FFrameBGFillColor != clNone && FFrameBGFillColorAlpha != 0 && !FHighContrast) {
     SolidBrush fill(Gdiplus::Color(ToGPColor(GetStyleSystemColor(FFrameBGFillColor, this), FFrameBGFillColorAlpha)));
     if (rounded)
       GPFillRoundedRect(G, f, &fill, FFrameRadius);
@@ -360,16 +380,20 @@ void TkaGPPageControl::DrawControl(TCanvas* ACanvas, TkasCtrlState) {
   FTabsRect = TRect(0, 0, Width(), FTabsTopOffset + FTabHeight);
   FPageRect = TRect(0, FTabsTopOffset + FTabHeight, Width(), Height());
   TCanvasStateSaver invalid(ACanvas, FPaintClip);
-  if (!FTransparentBackground) {
+  FHighContrast = IsHighContrastOn();
+  if (!FTransparentBackground || FHighContrast) {
     ACanvas->Brush()->SetStyle(bsSolid);
-    ACanvas->Brush()->SetColor(StyleElements().Contains(seClient) ? GetStyleSystemColor(Color(), this) : Color());
+    if (FHighContrast)
+      ACanvas->Brush()->SetColor(HighContrastColor(kahcFace, kasNormal));
+    else
+      ACanvas->Brush()->SetColor(StyleElements().Contains(seClient) ? GetStyleSystemColor(Color(), this) : Color());
     ACanvas->FillRect(FTabsRect);
     ACanvas->FillRect(FPageRect);
   }
   Graphics g(ACanvas->Handle());
   g.SetSmoothingMode(SmoothingModeHighQuality);
   g.SetPixelOffsetMode(PixelOffsetModeHalf);
-  if (FTabsBGFillColor != clNone && FTabsBGFillColorAlpha != 0) {
+  if (FTabsBGFillColor != clNone && FTabsBGFillColorAlpha != 0 && !FHighContrast) {
     SolidBrush fill(Gdiplus::Color(ToGPColor(GetStyleSystemColor(FTabsBGFillColor, this), FTabsBGFillColorAlpha)));
     g.FillRectangle(&fill, FloatRect(FTabsRect));
   }

@@ -459,5 +459,7 @@ class TkaGPPageControl : public TkaCustomControl {
   bool FDragging = false;
   // The part of the control the current paint has to draw.
   TRect FPaintClip;
+  // The picture being painted is for the user's high-contrast mode; read once per paint.
+  bool FHighContrast = false;
   std::unique_ptr<TBitmap> FMeasureBitmap;
 };

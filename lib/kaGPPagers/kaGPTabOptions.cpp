@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/TypeInfo.h"
+#include "lib/kaDrawUtils/Composition.h"
 
 // ---- TkaGPTabOptions ------------------------------------------------------------------------
 
@@ -82,27 +83,37 @@ TColor TkaGPTabOptions::Mapped(TColor Color) const {
   return FStyleColors ? GetStyleSystemColor(Color, FControl) : Color;
 }
 
+void TkaGPTabOptions::SetState(TkasCtrlState Value) {
+  FState = Value;
+  FHighContrast = IsHighContrastOn();
+}
+
 TColor TkaGPTabOptions::GetColor() const {
+  if (FHighContrast) return HighContrastColor(kahcFace, FState);
   const TColor c[] = {FNormalColor, FActiveColor, FMouseInColor, FFocusedColor};
   return Mapped(c[Slot()]);
 }
 
 TColor TkaGPTabOptions::GetFrameColor() const {
+  if (FHighContrast) return HighContrastColor(kahcFrame, FState);
   const TColor c[] = {FFrameNormalColor, FFrameActiveColor, FFrameMouseInColor, FFrameFocusedColor};
   return Mapped(c[Slot()]);
 }
 
 TColor TkaGPTabOptions::GetFontColor() const {
+  if (FHighContrast) return HighContrastColor(kahcText, FState);
   const TColor c[] = {FFontNormalColor, FFontActiveColor, FFontMouseInColor, FFontFocusedColor};
   return Mapped(c[Slot()]);
 }
 
 uint8_t TkaGPTabOptions::GetColorAlpha() const {
+  if (FHighContrast) return 255;
   const uint8_t a[] = {FNormalColorAlpha, FActiveColorAlpha, FMouseInColorAlpha, FFocusedColorAlpha};
   return a[Slot()];
 }
 
 uint8_t TkaGPTabOptions::GetFrameColorAlpha() const {
+  if (FHighContrast) return 255;
   const uint8_t a[] = {FFrameNormalColorAlpha, FFrameActiveColorAlpha, FFrameMouseInColorAlpha,
                        FFrameFocusedColorAlpha};
   return a[Slot()];
@@ -153,19 +164,28 @@ T ByCloseState(TkasCtrlState State, T Normal, T Hot, T Pressed, T Disabled) {
 }
 }  // namespace
 
+void TkaGPTabCloseButtonOptions::SetState(TkasCtrlState Value) {
+  FState = Value;
+  FHighContrast = IsHighContrastOn();
+}
+
 TColor TkaGPTabCloseButtonOptions::GetColor() const {
+  if (FHighContrast) return HighContrastColor(kahcFace, FState);
   return Mapped(ByCloseState(FState, FNormalColor, FHotColor, FPressedColor, FDisabledColor));
 }
 
 uint8_t TkaGPTabCloseButtonOptions::GetColorAlpha() const {
+  if (FHighContrast) return FState == kasHot || FState == kasPressed ? 255 : 0;
   return ByCloseState(FState, FNormalColorAlpha, FHotColorAlpha, FPressedColorAlpha, FDisabledColorAlpha);
 }
 
 TColor TkaGPTabCloseButtonOptions::GetGlyphColor() const {
+  if (FHighContrast) return HighContrastColor(kahcText, FState);
   return Mapped(ByCloseState(FState, FGlyphNormalColor, FGlyphHotColor, FGlyphPressedColor, FGlyphDisabledColor));
 }
 
 uint8_t TkaGPTabCloseButtonOptions::GetGlyphColorAlpha() const {
+  if (FHighContrast) return 255;
   return ByCloseState(FState, FGlyphNormalColorAlpha, FGlyphHotColorAlpha, FGlyphPressedColorAlpha,
                       FGlyphDisabledColorAlpha);
 }

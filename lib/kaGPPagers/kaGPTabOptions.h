@@ -70,9 +70,11 @@ class TkaGPTabOptions : public TPersistent {
   void Scale(int M, int D, bool AFrameWidth);
 
   // The state being painted: hot picks the MouseIn values, pressed the Active ones,
-  // focused the Focused ones, anything else the Normal ones.
+  // focused the Focused ones, anything else the Normal ones. In the user's high-contrast
+  // mode (read here) the getters answer the system's colours by state, opaque.
   TkasCtrlState State() const { return FState; }
-  void SetState(TkasCtrlState Value) { FState = Value; }
+  void SetState(TkasCtrlState Value);
+  bool HighContrast() const { return FHighContrast; }
   TColor GetColor() const;
   TColor GetFrameColor() const;
   TColor GetFontColor() const;
@@ -107,6 +109,7 @@ class TkaGPTabOptions : public TPersistent {
           FFrameFocusedColorAlpha = 80;
   bool FStyleColors = true;
   TkasCtrlState FState = kasNormal;
+  bool FHighContrast = false;
   uint8_t FGradientColorOffset = 30;
   TkaGPShapeFillStyle FShapeFillStyle = kagpsfColor;
   int FShapeFillGradientAngle = 90;
@@ -144,9 +147,11 @@ class TkaGPTabCloseButtonOptions : public TPersistent {
   KA_GP_OPTION(bool, StyleColors)
 #undef KA_GP_OPTION
 
-  // Hot, pressed and disabled pick their own values; anything else the normal ones.
+  // Hot, pressed and disabled pick their own values; anything else the normal ones. In
+  // high contrast (read here) the face shows only under the pointer, in the system's colours.
   TkasCtrlState State() const { return FState; }
-  void SetState(TkasCtrlState Value) { FState = Value; }
+  void SetState(TkasCtrlState Value);
+  bool HighContrast() const { return FHighContrast; }
   TColor GetColor() const;
   uint8_t GetColorAlpha() const;
   TColor GetGlyphColor() const;
@@ -181,6 +186,7 @@ class TkaGPTabCloseButtonOptions : public TPersistent {
   uint8_t FGlyphDisabledColorAlpha = 100;
   TkaGPTabCloseButtonShapeKind FShapeKind = kagptcbRounded;
   TkasCtrlState FState = kasNormal;
+  bool FHighContrast = false;
   bool FStyleColors = true;
   TControl* FControl;
 };

@@ -7,6 +7,7 @@
 #include "framework/Timers.h"
 #include "framework/TypeInfo.h"
 #include "lib/kaControls/kaFlagScope.h"
+#include "lib/kaDrawUtils/Composition.h"
 #include "lib/kaDrawUtils/TextDrawing.h"
 #include "lib/kaImageCollection/kaImageCollection.h"
 
@@ -418,10 +419,47 @@ void TkaCustomToggleSwitch::DrawStyledElements(TCanvas* ACanvas, bool On) {
   DrawStyleElement(ACanvas, enabled ? ttsThumbNormal : ttsThumbDisabled, FThumbRect);
 }
 
+void TkaCustomToggleSwitch::HighContrastColors(bool On, TColor& Track, TColor& Thumb) const {
+  const bool enabled = Enabled();
+  if (On) {
+    Track = enabled ? HighContrastColor(kahcFace, kasPressed) : HighContrastColor(kahcText, kasDisabled);
+    Thumb = enabled ? HighContrastColor(kahcText, kasPressed) : HighContrastColor(kahcFace, kasNormal);
+  } else {
+    Track = HighContrastColor(kahcText, enabled ? kasNormal : kasDisabled);
+    Thumb = Track;
+  }
+}
+
+void TkaCustomToggleSwitch::DrawHighContrastSwitch(TCanvas* ACanvas, bool On) {
+  TColor track = clNone, thumb = clNone;
+  HighContrastColors(On, track, thumb);
+  const int line = std::max(1, Round(2 * ScaleFactor()));
+  const int h = FSWRect.Height();
+  ACanvas->Pen()->SetStyle(psSolid);
+  ACanvas->Pen()->SetWidth(line);
+  ACanvas->Pen()->SetColor(track);
+  ACanvas->Brush()->SetStyle(bsSolid);
+  ACanvas->Brush()->SetColor(On ? track : HighContrastColor(kahcFace, kasNormal));
+  // The pen straddles the outline: half its width inside keeps the track in FSWRect.
+  TRect t = FSWRect;
+  t.Inflate(-line / 2, -line / 2);
+  ACanvas->RoundRect(t.Left, t.Top, t.Right, t.Bottom, h, h);
+  TRect k = FThumbRect;
+  const int inset = std::max(line + 1, h / 5);
+  k.Inflate(-inset, -inset);
+  if (k.Width() <= 0 || k.Height() <= 0) return;
+  ACanvas->Pen()->SetWidth(1);
+  ACanvas->Pen()->SetColor(thumb);
+  ACanvas->Brush()->SetColor(thumb);
+  ACanvas->RoundRect(k.Left, k.Top, k.Right, k.Bottom, k.Height(), k.Height());
+}
+
 void TkaCustomToggleSwitch::DrawSwitch(TCanvas* ACanvas) {
   UpdateGeometry();
   const bool on = VisualOn();
-  if (FStyleKind == kaswsCustomImage && FCustomImages != nullptr)
+  if (FHighContrast)
+    DrawHighContrastSwitch(ACanvas, on);
+  else if (FStyleKind == kaswsCustomImage && FCustomImages != nullptr)
     DrawCustomImages(ACanvas, on);
   else if (FStyleKind == kaswsStyled && IsCustomStyleActive(this))
     DrawStyledElements(ACanvas, on);
@@ -430,6 +468,7 @@ void TkaCustomToggleSwitch::DrawSwitch(TCanvas* ACanvas) {
 }
 
 TColor TkaCustomToggleSwitch::CaptionColor(TkasCtrlState ACtrlState) const {
+  if (FHighContrast) return HighContrastColor(kahcText, ACtrlState == kasDisabled ? kasDisabled : kasNormal);
   if (ACtrlState != kasDisabled && FUseFontColorToStyleColor) return GetStyleSystemColor(Font()->Color(), this);
   return GetCheckBoxTextColor(ACtrlState, this);
 }
@@ -465,12 +504,25 @@ void TkaCustomToggleSwitch::PaintFocusFrame(TCanvas* ACanvas, const TRect& R, TC
 
 void TkaCustomToggleSwitch::DrawControl(TCanvas* ACanvas, TkasCtrlState ACtrlState) {
   if (FLoading) return;
+  FHighContrast = IsHighContrastOn();
+  if (FHighContrast) {
+    // Opaque, and the focus as a 2-pixel frame round the control instead of a dotted line.
+    const TRect client(0, 0, Width(), Height());
+    ACanvas->Brush()->SetStyle(bsSolid);
+    ACanvas->Brush()->SetColor(HighContrastColor(kahcFace, kasNormal));
+    ACanvas->FillRect(client);
+    if (FCanFocused && Focused()) {
+      const TColor mark = HighContrastColor(kahcFocus, kasNormal);
+      TRect f = client;
+      Frame3D(ACanvas, f, mark, mark, 2);
+    }
+  }
   DrawSwitch(ACanvas);
   const TColor color = CaptionColor(ACtrlState);
   ACanvas->Font()->Assign(Font());
   ACanvas->Font()->SetColor(color);
   ACanvas->Brush()->SetStyle(bsClear);
-  const bool focus = FCanFocused && Focused();
+  const bool focus = FCanFocused && Focused() && !FHighContrast;
   const String& caption = CurrentCaption();
   if (FShowCaption && !caption.empty()) {
     PaintCaption(ACanvas, caption, CaptionRect(MeasureCaption(ACanvas, caption)), focus, color);

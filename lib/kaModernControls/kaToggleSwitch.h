@@ -125,6 +125,10 @@ class TkaCustomToggleSwitch : public TkaCustomActiveControl {
   // The caption's rectangle for text of Size beside the track.
   TRect CaptionRect(TSize Size) const;
   TColor CaptionColor(TkasCtrlState ACtrlState) const;
+  // Track and thumb in the user's high-contrast mode: on is a filled highlight track with a
+  // thumb in highlight text, off an outlined track with a thumb in the text colour, so the
+  // state reads from the fill and the thumb's end as well as from the colour.
+  void HighContrastColors(bool On, TColor& Track, TColor& Thumb) const;
   const String& CurrentCaption() const { return FState == kaswOn ? FCaptionOn : FCaptionOff; }
 
   // Images for kaswsCustomImage; forgotten when that component goes.
@@ -182,6 +186,8 @@ class TkaCustomToggleSwitch : public TkaCustomActiveControl {
   TTimer* FAnimationTimer = nullptr;
   // The running slide takes the thumb back to its old end instead of toggling.
   bool FCancelAction = false;
+  // The picture being painted is for the user's high-contrast mode; read once per paint.
+  bool FHighContrast = false;
 
  private:
   // Made on first need and again for a new scale factor.
@@ -189,6 +195,7 @@ class TkaCustomToggleSwitch : public TkaCustomActiveControl {
   void DrawMasks(TCanvas* ACanvas, bool On);
   void DrawCustomImages(TCanvas* ACanvas, bool On);
   void DrawStyledElements(TCanvas* ACanvas, bool On);
+  void DrawHighContrastSwitch(TCanvas* ACanvas, bool On);
   void DropThumb();
   // Drops a press or drag that can no longer finish (disabled, read-only).
   void CancelPointerInteraction();
