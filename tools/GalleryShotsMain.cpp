@@ -1,8 +1,10 @@
 // Saves every page of the controls gallery as a PNG picture at 96 DPI:
-//   ka_galleryshots <output folder>
-// writes gallery-<page>.png for each page and names each file it wrote. The window is the
-// program's own, read from its layout; each picture is what the screen shows in its
-// rectangle. The animations are held at a fixed frame so that every run gives the same
+//   ka_galleryshots <output folder> [style]
+// writes gallery-<page>.png for each page and names each file it wrote. With a style
+// ("Karvo Dark") the gallery's own style chooser switches to it first, and the files are
+// gallery-<page>-<last word of the style, lower case>.png (gallery-buttons-dark.png). The
+// window is the program's own, read from its layout; each picture is what the screen shows
+// in its rectangle. The animations are held at a fixed frame so that every run gives the same
 // pictures. Under Wine the folder is a Windows path (Z:\... for a Linux folder).
 #include <cstdio>
 #include <exception>
@@ -13,6 +15,8 @@
 #include "app/gallery/GalleryForm.h"
 #include "framework/Forms.h"
 #include "framework/GdiObjects.h"
+#include "framework/Themes.h"
+#include "lib/kaAdvancedControls/kaAdvancedComboBox.h"
 #include "lib/kaLottie/SkAnimatedImage.h"
 #include "tools/ShotTools.h"
 
@@ -48,15 +52,35 @@ std::unique_ptr<TBitmap> CaptureWindowRect(HWND Wnd) {
   return picture;
 }
 
+// Chooses Style in the gallery's style chooser, as a click on its row would (the chooser's
+// change handler switches the application's style). False when no row has that name.
+bool ChooseStyle(TGalleryForm* Form, const String& Style) {
+  TkaAdvancedComboBox* chooser = Form->StyleComboBox;
+  for (int row = 0; row < chooser->Items()->Count(); ++row) {
+    if (!SameText(chooser->Items()->Items(row)->Caption(), Style)) continue;
+    chooser->SetItemIndex(row);
+    return SameText(TStyleManager::ActiveStyle()->Name(), Style);
+  }
+  return false;
+}
+
+// "" without a style; "-dark" for "Karvo Dark": the style name's last word, lower case.
+String StyleSuffix(const String& Style) {
+  if (Style.empty()) return String();
+  const size_t space = Style.find_last_of(L' ');
+  return L"-" + LowerCase(space == String::npos ? Style : Style.substr(space + 1));
+}
+
 }  // namespace
 
 int main() {
   const std::vector<String> args = shots::Arguments();
-  if (args.size() != 2) {
-    std::fputs("usage: ka_galleryshots <output folder>\n", stderr);
+  if (args.size() != 2 && args.size() != 3) {
+    std::fputs("usage: ka_galleryshots <output folder> [style]\n", stderr);
     return 2;
   }
   const String folder = shots::FolderPrefix(args[1]);
+  const String style = args.size() == 3 ? args[2] : String();
   try {
     TMonitor::SetPixelsPerInchOverride([](HMONITOR) { return 96; });
     // A frame a little into each animation, where every icon shows something.
@@ -64,6 +88,8 @@ int main() {
     Application->SetMainFormOnTaskBar(true);
     Application->CreateForm(GalleryForm);
     GalleryForm->Show();
+    if (!style.empty() && !ChooseStyle(GalleryForm, style))
+      throw Exception(L"the gallery's style chooser has no style \"" + style + L"\"");
     const HWND h = GalleryForm->Handle();
     ::SetWindowPos(h, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     ::SetForegroundWindow(h);
@@ -76,7 +102,7 @@ int main() {
       GalleryForm->ShowPageSample(page);
       Settle(GalleryForm);
       std::unique_ptr<TBitmap> picture = CaptureWindowRect(h);
-      shots::SavePicture(picture.get(), folder + L"gallery-" + GalleryPageName(page) + L".png");
+      shots::SavePicture(picture.get(), folder + L"gallery-" + GalleryPageName(page) + StyleSuffix(style) + L".png");
       GalleryForm->HidePageSample(page);
       Settle(GalleryForm);
     }

@@ -2,10 +2,10 @@
 // glyph at three sizes in normal and hot colours, the 25 placements of a picture, drawing
 // by margins (nine parts, three parts, stretched and tiled), and glow text.
 //
-// The sheets of controls (toggle switch, button, check box, list box, combo box) are drawn
-// once per style: under the system style as <name>.png, under each custom style named on the
-// command line as <name>-<last word of the style, lower case>.png ("Karvo Dark" gives
-// button-dark.png).
+// The sheets of controls (toggle switch, button, check box, list box, combo box) and of the
+// styled frame (a real form, shot from the screen) are drawn once per style: under the
+// system style as <name>.png, under each custom style named on the command line as
+// <name>-<last word of the style, lower case>.png ("Karvo Dark" gives button-dark.png).
 //
 //   ka_refsheets [output folder] [style ...]
 //     output folder: default the current folder (a Windows path)
@@ -29,6 +29,7 @@
 #include "tools/RefSheetListBox.h"
 #include "tools/RefSheetKit.h"
 #include "tools/RefSheetPictures.h"
+#include "tools/RefSheetStyledForm.h"
 #include "tools/RefSheetSwitch.h"
 
 namespace {
@@ -197,6 +198,9 @@ void RenderControlSheets(const String& Folder, const String& Suffix, const Strin
   RenderSheet(Folder + L"combobox" + Suffix + L".png", kComboBoxSheetWidth, kComboBoxSheetHeight,
               L"Advanced combo box (TkaAdvancedComboBox): the eleven looks and open lists" + under,
               PaintComboBoxSheet);
+  RenderSheet(Folder + L"styledform" + Suffix + L".png", kStyledFormSheetWidth, kStyledFormSheetHeight,
+              L"Styled frame (TkaStyledForm): caption, menu bar, caption buttons and tabs" + under,
+              PaintStyledFormSheet);
 }
 
 // "-dark" for "Karvo Dark": the style name's last word, lower case.
