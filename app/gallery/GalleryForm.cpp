@@ -192,9 +192,11 @@ void TGalleryForm::StyleComboBoxChange(TObject*) {
 }
 
 // The rows are the backdrop kinds in order; the styled form re-creates the window for one.
+// The system's own materials (Mica, Mica Alt, its acrylic) need Windows 11 22H2; before it
+// the styled form falls back to the automatic choice.
 void TGalleryForm::BackdropComboBoxChange(TObject*) {
   const int row = BackdropComboBox->ItemIndex();
-  if (!kaStyledForm1->IsFluentUIAvailable() || row < kafuibNone || row > kafuibAcrylicBlurAuto) return;
+  if (!kaStyledForm1->IsFluentUIAvailable() || row < kafuibNone || row > kafuibSystemAcrylic) return;
   kaStyledForm1->SetFluentUIBackground(static_cast<TkaFluentUIBackground>(row));
   ApplyBackdropLook(kaStyledForm1->IsFluentUIEnabled());
 }

@@ -30,7 +30,7 @@ const wchar_t* GalleryPageName(TGalleryPage Page);
 
 // The choosers' rows, in order.
 inline constexpr int GalleryStyleCount = 3;     // system, "Karvo Dark", "Karvo Light"
-inline constexpr int GalleryBackdropCount = 4;  // the styled form's backdrop kinds
+inline constexpr int GalleryBackdropCount = 7;  // the styled form's backdrop kinds
 inline constexpr int GalleryScaleCount = 4;     // 100, 125, 150 and 200 %
 // The monitor DPI of scale row Index (96, 120, 144, 192).
 int GalleryScalePpi(int Index);

@@ -365,6 +365,10 @@ TEST(SettingsSecondForm, ShowsOneModalCentredSecondWindowThatMaximisesRestoresAn
       ASSERT_NE(Form2->kaStyledForm1->HitTestWnd(), nullptr);
       EXPECT_TRUE(Form2->kaStyledForm1->HitTestWnd()->Visible());
       EXPECT_TRUE(Form2->BorderPanel->Sizeable());
+      // Windows 11 offers its snap layouts over the maximise button: the frame answers there
+      // as the system's own maximise button.
+      const TPoint mid = Form2->MaxButton->ClientToScreen(Centre(Form2->MaxButton));
+      EXPECT_EQ(::SendMessageW(Form2->Handle(), WM_NCHITTEST, 0, MAKELPARAM(mid.X, mid.Y)), HTMAXBUTTON);
 
       Click(Form2->MaxButton);
       EXPECT_TRUE(Form2->kaStyledForm1->IsDWMClientMaximized());
