@@ -516,18 +516,20 @@ void TWinControl::PaintHandler(TMessage& Message) {
   if (dc != nullptr) {
     PaintWindow(dc);
     PaintControls(dc, nullptr);
-    return;
-  }
-  PAINTSTRUCT ps;
-  dc = ::BeginPaint(FHandle, &ps);
-  try {
-    PaintWindow(dc);
-    PaintControls(dc, nullptr);
-  } catch (...) {
+  } else {
+    PAINTSTRUCT ps;
+    dc = ::BeginPaint(FHandle, &ps);
+    try {
+      PaintWindow(dc);
+      PaintControls(dc, nullptr);
+    } catch (...) {
+      ::EndPaint(FHandle, &ps);
+      throw;
+    }
     ::EndPaint(FHandle, &ps);
-    throw;
   }
-  ::EndPaint(FHandle, &ps);
+  // Every state a user can see repaints the control, so this is where a change shows.
+  if (auto hook = Automation::Hooks().Painted; hook != nullptr) hook(this);
 }
 
 void TWinControl::PaintWindow(HDC DC) {

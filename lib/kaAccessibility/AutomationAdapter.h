@@ -50,6 +50,16 @@ class TAutomationAdapter {
   // The Value pattern's read-only text.
   virtual String Value() const { return String(); }
 
+  // ---- Scroll pattern; Horizontal picks the direction -----------------------------------------
+  virtual bool Scrollable(bool Horizontal) const { return false; }
+  // 0..100 while Scrollable, else kaUia::kNoScroll.
+  virtual double ScrollPercent(bool Horizontal) const { return kaUia::kNoScroll; }
+  // The share of the content in view, 0..100 (100 when all of it shows).
+  virtual double ViewSize(bool Horizontal) const { return 100.0; }
+  // Amount is a kaUia::TScrollAmount other than kNoAmount; Percent is 0..100.
+  virtual HRESULT ScrollBy(bool Horizontal, int Amount) { return kaUia::kInvalidOperation; }
+  virtual HRESULT ScrollTo(bool Horizontal, double Percent) { return kaUia::kInvalidOperation; }
+
   // ---- Child elements (painted parts); Index is 0..ItemCount()-1 ----------------------------
   virtual int ItemCount() const { return 0; }
   virtual long ItemControlType() const { return kaUia::kListItemControlType; }
@@ -65,6 +75,12 @@ class TAutomationAdapter {
   virtual HRESULT ScrollItemIntoView(int Index) { return kaUia::kInvalidOperation; }
   // The part at a point in screen pixels, or -1.
   virtual int ItemAt(TPoint ScreenPoint) const;
+
+  // ---- Buttons painted on a part (a tab's close button); Button is 0..ItemButtonCount()-1 ----
+  virtual int ItemButtonCount(int Index) const { return 0; }
+  virtual String ItemButtonName(int Index, int Button) const { return String(); }
+  virtual TRect ItemButtonScreenRect(int Index, int Button) const { return TRect(); }
+  virtual HRESULT InvokeItemButton(int Index, int Button) { return kaUia::kInvalidOperation; }
 
   // An element of this control that holds the keyboard focus inside it: an item, or -1 for
   // the control itself.

@@ -9,6 +9,7 @@
 #include "lib/kaControls/kaCheckBox.h"
 #include "lib/kaControls/kaLabel.h"
 #include "lib/kaControls/kaPanel.h"
+#include "lib/kaControls/kaScrollBox.h"
 #include "lib/kaGPControls/GPGlyphButton.h"
 #include "lib/kaGPControls/GPLabel.h"
 #include "lib/kaGPControls/GPPanel.h"
@@ -130,6 +131,79 @@ class TPanelAdapter : public TAutomationAdapter {
   bool IsContent() const override { return !Control()->Caption().empty(); }
 };
 
+// ---- Scrolling panes and pages -----------------------------------------------------------------
+
+// A page is known by its caption; one without is known by its component name.
+String PageName(const TControl* Page) {
+  return Page->Caption().empty() ? Page->Name() : StripAccelerator(Page->Caption());
+}
+
+// A page control's page shows the caption of its tab.
+String TabName(const TkaGPPageControlTab* Tab) {
+  if (!Tab->Caption().empty()) return StripAccelerator(Tab->Caption());
+  return Tab->Page() != nullptr ? Tab->Page()->Name() : String();
+}
+
+class TScrollBoxAdapter : public TAutomationAdapter {
+ public:
+  using TAutomationAdapter::TAutomationAdapter;
+  long ControlType() const override { return kPaneControlType; }
+  // A named pane is content (a page); a bare one only lays out.
+  bool IsContent() const override { return !Name().empty(); }
+  bool HasPattern(PATTERNID Pattern) const override { return Pattern == UIA_ScrollPatternId; }
+  bool Scrollable(bool Horizontal) const override {
+    const TControlScrollBar* bar = Bar(Horizontal);
+    return bar->IsScrollBarVisible() && bar->MaxPosition() > 0;
+  }
+  double ScrollPercent(bool Horizontal) const override {
+    if (!Scrollable(Horizontal)) return kNoScroll;
+    const TControlScrollBar* bar = Bar(Horizontal);
+    return 100.0 * bar->Position() / bar->MaxPosition();
+  }
+  double ViewSize(bool Horizontal) const override {
+    if (!Scrollable(Horizontal)) return 100.0;
+    const TControlScrollBar* bar = Bar(Horizontal);
+    return 100.0 * bar->ClientExtent() / bar->Range();
+  }
+  // A page is the client extent, a line the bar's increment, as the bar's own arrows go.
+  HRESULT ScrollBy(bool Horizontal, int Amount) override {
+    TControlScrollBar* bar = Bar(Horizontal);
+    const bool large = Amount == kLargeIncrement || Amount == kLargeDecrement;
+    const int step = large ? bar->ClientExtent() : bar->Increment();
+    const bool forward = Amount == kLargeIncrement || Amount == kSmallIncrement;
+    bar->SetPosition(bar->Position() + (forward ? step : -step));
+    return S_OK;
+  }
+  HRESULT ScrollTo(bool Horizontal, double Percent) override {
+    TControlScrollBar* bar = Bar(Horizontal);
+    bar->SetPosition(static_cast<int>(Percent * bar->MaxPosition() / 100.0 + 0.5));
+    return S_OK;
+  }
+
+ private:
+  TControlScrollBar* Bar(bool Horizontal) const {
+    auto* box = As<TkaCustomScrollBox>(this);
+    return Horizontal ? box->HorzScrollBar() : box->VertScrollBar();
+  }
+};
+
+class TViewerPageAdapter : public TScrollBoxAdapter {
+ public:
+  using TScrollBoxAdapter::TScrollBoxAdapter;
+  String Name() const override { return PageName(Control()); }
+};
+
+class TPagerPageAdapter : public TScrollBoxAdapter {
+ public:
+  using TScrollBoxAdapter::TScrollBoxAdapter;
+  String Name() const override {
+    auto* page = As<TkaGPPageControlPage>(this);
+    TkaGPPageControl* pager = page->Pager();
+    const int index = pager != nullptr ? pager->Tabs()->IndexOfPage(page) : -1;
+    return index >= 0 ? TabName(pager->Tabs()->Items(index)) : PageName(page);
+  }
+};
+
 // ---- Pages ------------------------------------------------------------------------------------
 
 class TPageViewerAdapter : public TAutomationAdapter {
@@ -141,8 +215,7 @@ class TPageViewerAdapter : public TAutomationAdapter {
   long ItemControlType() const override { return kTabItemControlType; }
   String ItemName(int Index) const override {
     const TkaPageViewerPage* page = Page(Index);
-    if (page == nullptr) return String();
-    return page->Caption().empty() ? page->Name() : StripAccelerator(page->Caption());
+    return page != nullptr ? PageName(page) : String();
   }
   // The pages have no tabs: the one shown stands for its item.
   TRect ItemScreenRect(int Index) const override {
@@ -169,11 +242,7 @@ class TPageControlAdapter : public TAutomationAdapter {
   bool HasPattern(PATTERNID Pattern) const override { return Pattern == UIA_SelectionPatternId; }
   int ItemCount() const override { return Pager()->Tabs()->Count(); }
   long ItemControlType() const override { return kTabItemControlType; }
-  String ItemName(int Index) const override {
-    const TkaGPPageControlTab* tab = Tab(Index);
-    if (!tab->Caption().empty()) return StripAccelerator(tab->Caption());
-    return tab->Page() != nullptr ? tab->Page()->Name() : String();
-  }
+  String ItemName(int Index) const override { return TabName(Tab(Index)); }
   // A tab scrolled out of the row shows nothing.
   TRect ItemScreenRect(int Index) const override {
     const TkaGPPageControlTab* tab = Tab(Index);
@@ -194,6 +263,22 @@ class TPageControlAdapter : public TAutomationAdapter {
   }
   // The keys move between tabs: with the focus on the control, the selected tab holds it.
   int FocusedItem() const override { return Pager()->Focused() ? Pager()->TabIndex() : -1; }
+
+  // The close button a tab shows, named as the glyph buttons name theirs.
+  int ItemButtonCount(int Index) const override {
+    return Tab(Index)->Visible() && Pager()->TabShowsCloseButton(Index) ? 1 : 0;
+  }
+  String ItemButtonName(int, int) const override { return GlyphKindName(kagpbgkClose); }
+  TRect ItemButtonScreenRect(int Index, int) const override {
+    return VisiblePart(Pager(), Tab(Index)->CloseButtonRect, Pager()->TabsRect());
+  }
+  // As a click on it: the tab comes forward (unless refused), then its page is asked to close.
+  HRESULT InvokeItemButton(int Index, int) override {
+    if (Pager()->TabIndex() != Index) Pager()->SetTabIndex(Index);
+    if (Pager()->TabIndex() != Index) return kInvalidOperation;
+    Pager()->DoClose();
+    return S_OK;
+  }
 
  private:
   TkaGPPageControl* Pager() const { return As<TkaGPPageControl>(this); }
@@ -312,6 +397,9 @@ std::shared_ptr<TAutomationAdapter> CreateAdapter(TWinControl* Control) {
   if (dynamic_cast<TkaCustomToggleSwitch*>(Control)) return Make<TSwitchAdapter>(Control);
   if (dynamic_cast<TkaGPPageControl*>(Control)) return Make<TPageControlAdapter>(Control);
   if (dynamic_cast<TkaPageViewer*>(Control)) return Make<TPageViewerAdapter>(Control);
+  if (dynamic_cast<TkaGPPageControlPage*>(Control)) return Make<TPagerPageAdapter>(Control);
+  if (dynamic_cast<TkaPageViewerPage*>(Control)) return Make<TViewerPageAdapter>(Control);
+  if (dynamic_cast<TkaCustomScrollBox*>(Control)) return Make<TScrollBoxAdapter>(Control);
   if (dynamic_cast<TkaLabel*>(Control) || dynamic_cast<TkaGPLabel*>(Control))
     return Make<TLabelAdapter>(Control);
   if (dynamic_cast<TkaPanel*>(Control) || dynamic_cast<TkaGPPanel*>(Control))

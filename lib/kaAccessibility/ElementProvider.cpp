@@ -33,18 +33,26 @@ void SetInt(VARIANT* V, long Value) {
   V->lVal = Value;
 }
 
+void SetDouble(VARIANT* V, double Value) {
+  V->vt = VT_R8;
+  V->dblVal = Value;
+}
+
+bool ValidAmount(int Amount) { return Amount >= kLargeDecrement && Amount <= kSmallIncrement; }
+bool ValidPercent(double Percent) { return Percent == kNoScroll || (Percent >= 0.0 && Percent <= 100.0); }
+
 }  // namespace
 
-TElementProvider::TElementProvider(std::shared_ptr<TAutomationAdapter> Adapter, int Item)
-    : FAdapter(std::move(Adapter)), FItem(Item) {
+TElementProvider::TElementProvider(std::shared_ptr<TAutomationAdapter> Adapter, int Item, int Button)
+    : FAdapter(std::move(Adapter)), FItem(Item), FButton(Item >= 0 ? Button : -1) {
   ++gLiveElements;
 }
 
 TElementProvider::~TElementProvider() { --gLiveElements; }
 
-TElementProvider* TElementProvider::Create(std::shared_ptr<TAutomationAdapter> Adapter, int Item) {
+TElementProvider* TElementProvider::Create(std::shared_ptr<TAutomationAdapter> Adapter, int Item, int Button) {
   if (Adapter == nullptr) return nullptr;
-  return new TElementProvider(std::move(Adapter), Item);
+  return new TElementProvider(std::move(Adapter), Item, Button);
 }
 
 int TElementProvider::LiveCount() { return gLiveElements.load(); }
@@ -52,6 +60,7 @@ int TElementProvider::LiveCount() { return gLiveElements.load(); }
 TWinControl* TElementProvider::Live() const {
   TWinControl* c = FAdapter->Control();
   if (c == nullptr || FItem >= FAdapter->ItemCount()) return nullptr;
+  if (IsButton() && FButton >= FAdapter->ItemButtonCount(FItem)) return nullptr;
   return c;
 }
 
@@ -64,12 +73,14 @@ HRESULT TElementProvider::CanAct() const {
 
 bool TElementProvider::HasPattern(PATTERNID Pattern) const {
   if (IsRoot()) return FAdapter->HasPattern(Pattern);
+  if (IsButton()) return Pattern == UIA_InvokePatternId;
   if (Pattern == UIA_SelectionItemPatternId) return FAdapter->HasPattern(UIA_SelectionPatternId);
   if (Pattern == UIA_ScrollItemPatternId) return FAdapter->ItemsScroll();
   return false;
 }
 
 TRect TElementProvider::ScreenRect() const {
+  if (IsButton()) return FAdapter->ItemButtonScreenRect(FItem, FButton);
   if (!IsRoot()) return FAdapter->ItemScreenRect(FItem);
   TWinControl* c = FAdapter->Control();
   RECT r{};
@@ -78,9 +89,18 @@ TRect TElementProvider::ScreenRect() const {
   return TRect{origin.X, origin.Y, origin.X + c->Width(), origin.Y + c->Height()};
 }
 
-TElementProvider* TElementProvider::Sibling(int Item) const {
+TElementProvider* TElementProvider::Sibling(int Item, int Button) const {
   if (Item >= FAdapter->ItemCount() || Item < -1) return nullptr;
-  return Create(FAdapter, Item);
+  if (Button >= 0 && (Item < 0 || Button >= FAdapter->ItemButtonCount(Item))) return nullptr;
+  return Create(FAdapter, Item, Button);
+}
+
+TElementProvider* TElementProvider::ItemOrButtonAt(int Item, TPoint ScreenPoint) const {
+  for (int b = 0; b < FAdapter->ItemButtonCount(Item); ++b) {
+    const TRect r = FAdapter->ItemButtonScreenRect(Item, b);
+    if (!r.IsEmpty() && r.Contains(ScreenPoint)) return Sibling(Item, b);
+  }
+  return Sibling(Item);
 }
 
 // ---- IUnknown -----------------------------------------------------------------------------------
@@ -108,6 +128,8 @@ HRESULT TElementProvider::QueryInterface(REFIID riid, void** ppv) {
     *ppv = static_cast<IScrollItemProvider*>(this);
   else if (riid == IID_Value && HasPattern(UIA_ValuePatternId))
     *ppv = static_cast<IValueProvider*>(this);
+  else if (riid == IID_Scroll && HasPattern(UIA_ScrollPatternId))
+    *ppv = static_cast<IScrollProvider*>(this);
   else
     return E_NOINTERFACE;
   AddRef();
@@ -145,6 +167,7 @@ HRESULT TElementProvider::GetPatternProvider(PATTERNID Pattern, IUnknown** Resul
     case UIA_SelectionItemPatternId: iid = &IID_SelectionItem; break;
     case UIA_ScrollItemPatternId: iid = &IID_ScrollItem; break;
     case UIA_ValuePatternId: iid = &IID_Value; break;
+    case UIA_ScrollPatternId: iid = &IID_Scroll; break;
     default: return S_OK;
   }
   // An unsupported pattern is S_OK with no provider, as clients expect.
@@ -156,10 +179,12 @@ bool TElementProvider::PropertyValue(PROPERTYID Property, TWinControl* Control, 
   const bool root = IsRoot();
   switch (Property) {
     case UIA_ControlTypePropertyId:
-      SetInt(Result, root ? FAdapter->ControlType() : FAdapter->ItemControlType());
+      SetInt(Result, root ? FAdapter->ControlType() : IsButton() ? kButtonControlType : FAdapter->ItemControlType());
       return true;
     case UIA_NamePropertyId:
-      SetString(Result, root ? FAdapter->Name() : FAdapter->ItemName(FItem));
+      SetString(Result, root       ? FAdapter->Name()
+                        : IsButton() ? FAdapter->ItemButtonName(FItem, FButton)
+                                     : FAdapter->ItemName(FItem));
       return true;
     case UIA_AutomationIdPropertyId:
       if (!root || Control->Name().empty()) return false;
@@ -180,7 +205,9 @@ bool TElementProvider::PropertyValue(PROPERTYID Property, TWinControl* Control, 
       SetBool(Result, root && Control->CanFocus() && Control->TabStop());
       return true;
     case UIA_HasKeyboardFocusPropertyId:
-      SetBool(Result, root ? Control->Focused() && FAdapter->FocusedItem() < 0 : FAdapter->FocusedItem() == FItem);
+      // A button on a part is reached by the mouse only; its part holds the keys.
+      SetBool(Result, root ? Control->Focused() && FAdapter->FocusedItem() < 0
+                           : !IsButton() && FAdapter->FocusedItem() == FItem);
       return true;
     case UIA_IsContentElementPropertyId:
       SetBool(Result, !root || FAdapter->IsContent());
@@ -207,6 +234,18 @@ bool TElementProvider::PropertyValue(PROPERTYID Property, TWinControl* Control, 
       if (!HasPattern(UIA_ValuePatternId)) return false;
       SetString(Result, FAdapter->Value());
       return true;
+    default: return HasPattern(UIA_ScrollPatternId) && ScrollPropertyValue(Property, Result);
+  }
+}
+
+bool TElementProvider::ScrollPropertyValue(PROPERTYID Property, VARIANT* Result) const {
+  switch (Property) {
+    case UIA_ScrollHorizontalScrollPercentPropertyId: SetDouble(Result, FAdapter->ScrollPercent(true)); return true;
+    case UIA_ScrollVerticalScrollPercentPropertyId: SetDouble(Result, FAdapter->ScrollPercent(false)); return true;
+    case UIA_ScrollHorizontalViewSizePropertyId: SetDouble(Result, FAdapter->ViewSize(true)); return true;
+    case UIA_ScrollVerticalViewSizePropertyId: SetDouble(Result, FAdapter->ViewSize(false)); return true;
+    case UIA_ScrollHorizontallyScrollablePropertyId: SetBool(Result, FAdapter->Scrollable(true)); return true;
+    case UIA_ScrollVerticallyScrollablePropertyId: SetBool(Result, FAdapter->Scrollable(false)); return true;
     default: return false;
   }
 }
@@ -242,10 +281,17 @@ HRESULT TElementProvider::Navigate(NavigateDirection Direction, IRawElementProvi
     // The window tree places the control among its siblings; only its parts are ours.
     if (Direction == NavigateDirection_FirstChild && count > 0) target = Sibling(0);
     if (Direction == NavigateDirection_LastChild && count > 0) target = Sibling(count - 1);
+  } else if (IsButton()) {
+    if (Direction == NavigateDirection_Parent) target = Sibling(FItem);
+    if (Direction == NavigateDirection_NextSibling) target = Sibling(FItem, FButton + 1);
+    if (Direction == NavigateDirection_PreviousSibling && FButton > 0) target = Sibling(FItem, FButton - 1);
   } else {
+    const int buttons = FAdapter->ItemButtonCount(FItem);
     if (Direction == NavigateDirection_Parent) target = Sibling(-1);
     if (Direction == NavigateDirection_NextSibling && FItem + 1 < count) target = Sibling(FItem + 1);
     if (Direction == NavigateDirection_PreviousSibling && FItem > 0) target = Sibling(FItem - 1);
+    if (Direction == NavigateDirection_FirstChild && buttons > 0) target = Sibling(FItem, 0);
+    if (Direction == NavigateDirection_LastChild && buttons > 0) target = Sibling(FItem, buttons - 1);
   }
   *Result = target;  // its one reference goes to the caller
   return S_OK;
@@ -257,10 +303,12 @@ HRESULT TElementProvider::GetRuntimeId(SAFEARRAY** Result) {
   if (Live() == nullptr) return kElementNotAvailable;
   // The control's element takes its window's id from the host.
   if (IsRoot()) return S_OK;
-  SAFEARRAY* ids = ::SafeArrayCreateVector(VT_I4, 0, 2);
+  // A button adds its index to its part's id: longer, so never equal to any part's.
+  const LONG length = IsButton() ? 3 : 2;
+  SAFEARRAY* ids = ::SafeArrayCreateVector(VT_I4, 0, length);
   if (ids == nullptr) return E_OUTOFMEMORY;
-  LONG values[2] = {kAppendRuntimeId, FItem};
-  for (LONG i = 0; i < 2; ++i) ::SafeArrayPutElement(ids, &i, &values[i]);
+  LONG values[3] = {kAppendRuntimeId, FItem, FButton};
+  for (LONG i = 0; i < length; ++i) ::SafeArrayPutElement(ids, &i, &values[i]);
   *Result = ids;
   return S_OK;
 }
@@ -304,9 +352,10 @@ HRESULT TElementProvider::ElementProviderFromPoint(double X, double Y, IRawEleme
   if (Result == nullptr) return E_INVALIDARG;
   *Result = nullptr;
   if (Live() == nullptr) return kElementNotAvailable;
-  const int item = FAdapter->ItemAt(TPoint{static_cast<int>(X), static_cast<int>(Y)});
+  const TPoint point{static_cast<int>(X), static_cast<int>(Y)};
+  const int item = FAdapter->ItemAt(point);
   if (item >= 0) {
-    *Result = Sibling(item);
+    *Result = ItemOrButtonAt(item, point);
   } else {
     AddRef();
     *Result = this;
@@ -327,7 +376,7 @@ HRESULT TElementProvider::GetFocus(IRawElementProviderFragment** Result) {
 
 HRESULT TElementProvider::Invoke() {
   if (HRESULT hr = CanAct(); FAILED(hr)) return hr;
-  return FAdapter->Invoke();
+  return IsButton() ? FAdapter->InvokeItemButton(FItem, FButton) : FAdapter->Invoke();
 }
 
 HRESULT TElementProvider::Toggle() {
@@ -429,6 +478,54 @@ HRESULT TElementProvider::get_SelectionContainer(IRawElementProviderSimple** Res
 HRESULT TElementProvider::ScrollIntoView() {
   if (Live() == nullptr) return kElementNotAvailable;
   return FAdapter->ScrollItemIntoView(FItem);
+}
+
+// Both directions are checked before either moves: a call that fails changes nothing.
+HRESULT TElementProvider::Scroll(int HorizontalAmount, int VerticalAmount) {
+  if (HRESULT hr = CanAct(); FAILED(hr)) return hr;
+  if (!ValidAmount(HorizontalAmount) || !ValidAmount(VerticalAmount)) return E_INVALIDARG;
+  const bool horizontal = HorizontalAmount != kNoAmount, vertical = VerticalAmount != kNoAmount;
+  if ((horizontal && !FAdapter->Scrollable(true)) || (vertical && !FAdapter->Scrollable(false))) return kInvalidOperation;
+  if (horizontal)
+    if (HRESULT hr = FAdapter->ScrollBy(true, HorizontalAmount); FAILED(hr)) return hr;
+  return vertical ? FAdapter->ScrollBy(false, VerticalAmount) : S_OK;
+}
+
+HRESULT TElementProvider::SetScrollPercent(double Horizontal, double Vertical) {
+  if (HRESULT hr = CanAct(); FAILED(hr)) return hr;
+  if (!ValidPercent(Horizontal) || !ValidPercent(Vertical)) return E_INVALIDARG;
+  const bool horizontal = Horizontal != kNoScroll, vertical = Vertical != kNoScroll;
+  if ((horizontal && !FAdapter->Scrollable(true)) || (vertical && !FAdapter->Scrollable(false))) return kInvalidOperation;
+  if (horizontal)
+    if (HRESULT hr = FAdapter->ScrollTo(true, Horizontal); FAILED(hr)) return hr;
+  return vertical ? FAdapter->ScrollTo(false, Vertical) : S_OK;
+}
+
+template <class T, class F>
+HRESULT TElementProvider::ScrollValue(T* Result, F Get) const {
+  if (Result == nullptr) return E_INVALIDARG;
+  if (Live() == nullptr) return kElementNotAvailable;
+  *Result = Get(*FAdapter);
+  return S_OK;
+}
+
+HRESULT TElementProvider::get_HorizontalScrollPercent(double* Result) {
+  return ScrollValue(Result, [](const TAutomationAdapter& A) { return A.ScrollPercent(true); });
+}
+HRESULT TElementProvider::get_VerticalScrollPercent(double* Result) {
+  return ScrollValue(Result, [](const TAutomationAdapter& A) { return A.ScrollPercent(false); });
+}
+HRESULT TElementProvider::get_HorizontalViewSize(double* Result) {
+  return ScrollValue(Result, [](const TAutomationAdapter& A) { return A.ViewSize(true); });
+}
+HRESULT TElementProvider::get_VerticalViewSize(double* Result) {
+  return ScrollValue(Result, [](const TAutomationAdapter& A) { return A.ViewSize(false); });
+}
+HRESULT TElementProvider::get_HorizontallyScrollable(BOOL* Result) {
+  return ScrollValue(Result, [](const TAutomationAdapter& A) { return A.Scrollable(true) ? TRUE : FALSE; });
+}
+HRESULT TElementProvider::get_VerticallyScrollable(BOOL* Result) {
+  return ScrollValue(Result, [](const TAutomationAdapter& A) { return A.Scrollable(false) ? TRUE : FALSE; });
 }
 
 HRESULT TElementProvider::SetValue(LPCWSTR Value) {

@@ -17,6 +17,7 @@ TUiaApi LoadApi() {
   Bind(module, "UiaHostProviderFromHwnd", api.HostProviderFromHwnd);
   Bind(module, "UiaRaiseAutomationEvent", api.RaiseAutomationEvent);
   Bind(module, "UiaClientsAreListening", api.ClientsAreListening);
+  Bind(module, "UiaRaiseAutomationPropertyChangedEvent", api.RaisePropertyChangedEvent);
   if (!api.Complete()) api = TUiaApi{};
   return api;
 }

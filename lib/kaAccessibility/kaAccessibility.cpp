@@ -2,11 +2,13 @@
 
 #include "framework/Automation.h"
 #include "framework/Messages.h"
+#include "lib/kaAccessibility/StateEvents.h"
 
 namespace kaAccessibility {
 namespace {
 
 bool gEnabled = false;
+TStateWatch* gWatch = nullptr;  // while enabled
 
 bool AnswerGetObject(TWinControl* Control, TMessage& Message) {
   // Other object ids (the older accessibility interface) keep the default answer.
@@ -20,27 +22,31 @@ bool AnswerGetObject(TWinControl* Control, TMessage& Message) {
   return true;
 }
 
-void AnnounceFocus(TWinControl* Control) {
-  const TUiaApi& api = UiaApi();
-  // Building a provider for nobody is wasted work on every focus move.
-  if (api.RaiseAutomationEvent == nullptr || api.ClientsAreListening == nullptr || !api.ClientsAreListening()) return;
-  IRawElementProviderSimple* provider = CreateProvider(Control);
-  if (provider == nullptr) return;
-  api.RaiseAutomationEvent(provider, kaUia::kFocusChangedEvent);
-  provider->Release();
-}
+void AnnounceFocus(TWinControl* Control) { gWatch->FocusChanged(Control); }
+
+void AnnounceChanges(TWinControl* Control) { gWatch->Painted(Control); }
+
+// A program that enables and never disables still ends with no object of ours alive: the
+// watch goes with the unit, before the report of objects alive at exit.
+struct TUnitEnd {
+  TUnitLifetime Unit;
+  ~TUnitEnd() { Disable(); }
+} gUnitEnd;
 
 }  // namespace
 
 void Enable() {
   if (gEnabled) return;
-  Automation::SetHooks(Automation::THooks{AnswerGetObject, AnnounceFocus});
+  gWatch = new TStateWatch();
+  Automation::SetHooks(Automation::THooks{AnswerGetObject, AnnounceFocus, AnnounceChanges});
   gEnabled = true;
 }
 
 void Disable() {
   if (!gEnabled) return;
   Automation::SetHooks(Automation::THooks{});
+  gWatch->Free();
+  gWatch = nullptr;
   gEnabled = false;
 }
 

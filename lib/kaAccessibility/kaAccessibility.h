@@ -1,9 +1,11 @@
 // Accessibility of the library's painted controls through UI Automation. The controls draw
 // everything themselves, so without this a screen reader sees empty windows. A program calls
 // kaAccessibility::Enable() once; from then on the windows of buttons, check boxes, switches,
-// labels, panels, page viewers, page controls, list and combo boxes answer WM_GETOBJECT with
-// providers, and focus moves are announced while an automation client listens. Without
-// uiautomationcore.dll nothing changes.
+// labels, panels, scroll boxes, page viewers, page controls (with their pages and the close
+// buttons of their tabs), list and combo boxes answer WM_GETOBJECT with providers. While an
+// automation client listens, focus moves (down to the current row or tab) and changes of the
+// toggle, expand and selection states are announced. Without uiautomationcore.dll nothing
+// changes.
 #pragma once
 
 #include "lib/kaAccessibility/ElementProvider.h"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -190,9 +191,20 @@ struct TScene {
 
 // Puts recording fakes in place of the automation core for one test.
 struct TFakeUia {
+  // A property change is recorded as the property-changed event, with the property and the
+  // old and new values (integers: the states the layer announces).
+  static constexpr long kPropertyChanged = 20004;  // UIA_AutomationPropertyChangedEventId
   struct TCall {
     std::wstring Name;
     long Event;
+    PROPERTYID Property = 0;
+    long Old = -1, New = -1;
+    bool operator==(const TCall&) const = default;
+    friend void PrintTo(const TCall& C, std::ostream* Os) {
+      *Os << "{\"" << std::string(C.Name.begin(), C.Name.end()) << "\" " << C.Event;
+      if (C.Property != 0) *Os << " property " << C.Property << ": " << C.Old << " -> " << C.New;
+      *Os << "}";
+    }
   };
   static inline std::vector<TCall> Raised;
   static inline std::vector<std::wstring> Returned;
@@ -208,6 +220,7 @@ struct TFakeUia {
     fake.HostProviderFromHwnd = &Host;
     fake.RaiseAutomationEvent = &Raise;
     fake.ClientsAreListening = &AreListening;
+    fake.RaisePropertyChangedEvent = &Changed;
     Saved = SetUiaApi(fake);
   }
   // The calling convention of the real functions (stdcall on i686), so no lambdas.
@@ -221,6 +234,10 @@ struct TFakeUia {
   }
   static HRESULT WINAPI Raise(IRawElementProviderSimple* P, EVENTID Id) {
     Raised.push_back({NameOf(P), Id});
+    return S_OK;
+  }
+  static HRESULT WINAPI Changed(IRawElementProviderSimple* P, PROPERTYID Id, VARIANT Old, VARIANT New) {
+    Raised.push_back({NameOf(P), kPropertyChanged, Id, Old.vt == VT_I4 ? Old.lVal : -1, New.vt == VT_I4 ? New.lVal : -1});
     return S_OK;
   }
   static BOOL WINAPI AreListening() { return Listening ? TRUE : FALSE; }

@@ -13,6 +13,7 @@
 #include "lib/kaControls/kaCheckBox.h"
 #include "lib/kaControls/kaLabel.h"
 #include "lib/kaControls/kaPanel.h"
+#include "lib/kaControls/kaScrollBox.h"
 #include "lib/kaGPControls/GPGlyphButton.h"
 #include "lib/kaGPControls/GPLabel.h"
 #include "lib/kaGPControls/GPPanel.h"
@@ -30,7 +31,7 @@ const TRect kBox{20, 30, 220, 90};
 
 const PATTERNID kAllPatterns[] = {UIA_InvokePatternId,     UIA_TogglePatternId,        UIA_ExpandCollapsePatternId,
                                   UIA_SelectionPatternId,  UIA_SelectionItemPatternId, UIA_ScrollItemPatternId,
-                                  UIA_ValuePatternId};
+                                  UIA_ValuePatternId,      UIA_ScrollPatternId};
 
 std::set<PATTERNID> PatternsOf(IRawElementProviderSimple* E) {
   std::set<PATTERNID> found;
@@ -70,7 +71,7 @@ TWinControl* Captioned(TScene& S, const String& Caption, const String& Name = L"
 TEST(AccessibilityKinds, TypeNamePatternsAndCommonProperties) {
   const std::set<PATTERNID> none, invoke{UIA_InvokePatternId}, toggle{UIA_TogglePatternId},
       selection{UIA_SelectionPatternId},
-      combo{UIA_ExpandCollapsePatternId, UIA_SelectionPatternId, UIA_ValuePatternId};
+      combo{UIA_ExpandCollapsePatternId, UIA_SelectionPatternId, UIA_ValuePatternId}, scroll{UIA_ScrollPatternId};
   const TKindCase cases[] = {
       {"button", [](TScene& S) { return Captioned<TkaButton>(S, L"&Save"); }, kButtonControlType, L"Save", invoke, true},
       {"glyph button, close", [](TScene& S) { return GlyphButton(S, kagpbgkClose); }, kButtonControlType, L"Close", invoke, true},
@@ -87,6 +88,7 @@ TEST(AccessibilityKinds, TypeNamePatternsAndCommonProperties) {
       {"panel with caption", [](TScene& S) { return Captioned<TkaPanel>(S, L"Options"); }, kGroupControlType, L"Options", none, false},
       {"vector panel", [](TScene& S) { return Captioned<TkaGPPanel>(S, L""); }, kPaneControlType, L"", none, false},
       {"page viewer", [](TScene& S) { return S.Add<TkaPageViewer>(L"Subject", kBox); }, kTabControlType, L"", selection, false},
+      {"scroll box", [](TScene& S) { return S.Add<TkaScrollBox>(L"Subject", kBox); }, kPaneControlType, L"", scroll, false},
       {"page control", [](TScene& S) { return S.Add<TkaGPPageControl>(L"Subject", kBox); }, kTabControlType, L"", selection, true},
       {"list box", [](TScene& S) { return S.Add<TkaAdvancedListBox>(L"Subject", kBox); }, kListControlType, L"", selection, true},
       {"combo box", [](TScene& S) { return S.Add<TkaAdvancedComboBox>(L"Subject", kBox); }, kComboBoxControlType, L"", combo, true},
