@@ -136,9 +136,19 @@ TkaPaintStats SumPaintStats(TComponent* Owner) {
   return sum;
 }
 
+// The painted controls' own paint counts, by name.
+std::map<std::string, unsigned> PaintsByName(TComponent* Owner) {
+  std::map<std::string, unsigned> paints;
+  for (int i = 0; i < Owner->ComponentCount(); ++i)
+    if (auto* c = dynamic_cast<TkaCustomControl*>(Owner->Components(i)))
+      paints[ToUtf8(c->Name())] = c->PaintStats().Paints;
+  return paints;
+}
+
 void PrintStepWork(TForm1* Form) {
   std::map<UINT, int> sent;
   const TkaPaintStats before = SumPaintStats(Form);
+  const auto paintsBefore = PaintsByName(Form);
   StepMessages = &sent;
   StepHook = ::SetWindowsHookExW(WH_CALLWNDPROC, CountSent, nullptr, ::GetCurrentThreadId());
   TResizeCost cost;
@@ -159,6 +169,10 @@ void PrintStepWork(TForm1* Form) {
   std::printf("    one step, painted controls: %u paints, %u captures, %u of them painting the parent again\n",
               after.Paints - before.Paints, after.Captures - before.Captures,
               after.ParentRepaints - before.ParentRepaints);
+  std::string painted;
+  for (const auto& [name, paints] : PaintsByName(Form))
+    if (paints != paintsBefore.at(name)) painted += " " + name;
+  std::printf("    painted:%s\n", painted.c_str());
   ResizeStep(Form, Form->Width() - 8, Form->Height() - 6, cost);
 }
 

@@ -207,9 +207,23 @@ TMonkey* TMonkey::FActive = nullptr;
 
 // Dispatches what is queued. A main window's close posts the quit message; it is taken here
 // (and a new main window made) so that the run goes on.
+//
+// Timer messages are due again as soon as they are taken whenever their handlers (a frame of an
+// animation and the paint it causes) take longer than their period, as they do on a loaded
+// machine: the queue is then never empty, although the program is well. After a while, the pump
+// leaves the timers queued and stops once everything else is done, as a user's next input would
+// be taken between two ticks; a message that never goes away (a paint that does not validate,
+// a message that posts itself) still keeps it here, for the watchdog to report.
 void TMonkey::Pump() {
+  constexpr DWORD kTimersForMs = 500;
+  const DWORD start = ::GetTickCount();
+  auto next = [start](MSG& m) {
+    if (::GetTickCount() - start < kTimersForMs) return ::PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE) != FALSE;
+    return ::PeekMessageW(&m, nullptr, 0, WM_TIMER - 1, PM_NOREMOVE) != FALSE ||
+           ::PeekMessageW(&m, nullptr, WM_TIMER + 1, 0xFFFFFFFFu, PM_NOREMOVE) != FALSE;
+  };
   MSG m;
-  while (::PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE)) {
+  while (next(m)) {
     if (m.message == WM_QUIT) {
       ::PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
       FQuitCode = static_cast<int>(m.wParam);
