@@ -77,7 +77,7 @@ void TApplication::ControlDestroyed(TControl* Control) {
 int TApplication::ReportAliveObjects() {
   int n = TObject::AliveCount();
   String text = Format(L"Karvo VCL: %d object(s) still alive at exit\n", n);
-  ::OutputDebugStringW(text.c_str());
+  DebugOutput(text);
   std::fputs(ToUtf8(text).c_str(), stderr);
   std::fflush(stderr);
   return n;
@@ -94,7 +94,7 @@ void TApplication::HandleException(TObject* Sender) {
     }
     String msg = FromUtf8(e.what());
     String text = Format(L"Unhandled exception in %ls: %ls\n", Sender != nullptr ? Sender->ClassName() : L"?", msg.c_str());
-    ::OutputDebugStringW(text.c_str());
+    DebugOutput(text);
     std::fputs(ToUtf8(text).c_str(), stderr);
   } catch (...) {
     std::fputs("Unhandled exception of unknown type\n", stderr);

@@ -79,9 +79,9 @@ void ReportTimerException(TObject* Sender, std::exception_ptr Error) {
     }
     std::rethrow_exception(Error);
   } catch (const std::exception& e) {
-    ::OutputDebugStringW((L"Exception in OnTimer: " + FromUtf8(e.what()) + L"\n").c_str());
+    DebugOutput(L"Exception in OnTimer: " + FromUtf8(e.what()) + L"\n");
   } catch (...) {
-    ::OutputDebugStringW(L"Exception in OnTimer\n");
+    DebugOutput(L"Exception in OnTimer\n");
   }
 }
 

@@ -91,6 +91,13 @@ String Format(const wchar_t* format, ...) {
   }
 }
 
+// Without a debugger the system would only raise and swallow an exception for the text.
+// Under Wine that walks the exception chain, which crashes some 32-bit runs on machines that
+// emulate 32-bit code.
+void DebugOutput(const String& Text) {
+  if (::IsDebuggerPresent()) ::OutputDebugStringW(Text.c_str());
+}
+
 std::string ToUtf8(const String& s) {
   if (s.empty()) return std::string();
   int n = ::WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0, nullptr, nullptr);

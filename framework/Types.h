@@ -174,6 +174,8 @@ class EOutOfResources : public Exception { using Exception::Exception; };
 String Format(const wchar_t* format, ...);
 std::string ToUtf8(const String& s);
 String FromUtf8(const std::string& s);
+// Text for an attached debugger's output window; nothing when no debugger is attached.
+void DebugOutput(const String& Text);
 String IntToStr(int64_t v);
 String LowerCase(const String& s);
 String UpperCase(const String& s);
