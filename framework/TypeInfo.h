@@ -203,11 +203,13 @@ template <class T>
 String TypeName() {
   if constexpr (std::is_reference_v<T>) {
     using B = std::remove_reference_t<T>;
-    String s = std::is_const_v<B> ? L"const " : L"";
+    String s;
+    if constexpr (std::is_const_v<B>) s = L"const ";
     return s + TypeName<std::remove_const_t<B>>() + (std::is_lvalue_reference_v<T> ? L"&" : L"&&");
   } else if constexpr (std::is_pointer_v<T>) {
     using P = std::remove_pointer_t<T>;
-    String s = std::is_const_v<P> ? L"const " : L"";
+    String s;
+    if constexpr (std::is_const_v<P>) s = L"const ";
     return s + TypeName<std::remove_cv_t<P>>() + L"*";
   } else if constexpr (std::is_same_v<T, void>) {
     return L"void";

@@ -217,13 +217,8 @@ TMonkey* TMonkey::FActive = nullptr;
 void TMonkey::Pump() {
   constexpr DWORD kTimersForMs = 500;
   const DWORD start = ::GetTickCount();
-  auto next = [start](MSG& m) {
-    if (::GetTickCount() - start < kTimersForMs) return ::PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE) != FALSE;
-    return ::PeekMessageW(&m, nullptr, 0, WM_TIMER - 1, PM_NOREMOVE) != FALSE ||
-           ::PeekMessageW(&m, nullptr, WM_TIMER + 1, 0xFFFFFFFFu, PM_NOREMOVE) != FALSE;
-  };
   MSG m;
-  while (next(m)) {
+  while (PeekQueued(m, start, kTimersForMs)) {
     if (m.message == WM_QUIT) {
       ::PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
       FQuitCode = static_cast<int>(m.wParam);

@@ -300,7 +300,8 @@ TEST(SideMenuPages, SwitchingNeverShowsTheViewerOrABlankAreaBetweenTheTwoPages) 
       MouseAt(button, WM_LBUTTONUP, 0, p);
       // Message by message, each leaving a frame of its own.
       MSG msg;
-      while (Application->ProcessMessage(msg)) recorder.Record();
+      const DWORD since = ::GetTickCount();
+      while (PeekQueued(msg, since) && Application->ProcessMessage(msg)) recorder.Record();
       recorder.Stop();
       Settle(50);
       const std::unique_ptr<TBitmap> after = recorder.Now();

@@ -57,12 +57,24 @@ class TTestGraphic : public TGraphicControl {
   }
 };
 
+// Whether a message waits. Timer messages count only for the first BudgetMs after Since: on a
+// loaded machine an animation's timer is due again as soon as its frame has been painted, so
+// a loop that runs until the queue is empty would never end although the program is well.
+// (A timer message is only ever taken when nothing else waits, so the caller's plain
+// ProcessMessage then takes the other message found here.)
+inline bool PeekQueued(MSG& Msg, DWORD Since, DWORD BudgetMs = 500) {
+  if (::GetTickCount() - Since < BudgetMs) return ::PeekMessageW(&Msg, nullptr, 0, 0, PM_NOREMOVE) != FALSE;
+  return ::PeekMessageW(&Msg, nullptr, 0, WM_TIMER - 1, PM_NOREMOVE) != FALSE ||
+         ::PeekMessageW(&Msg, nullptr, WM_TIMER + 1, 0xFFFFFFFFu, PM_NOREMOVE) != FALSE;
+}
+
 // Runs the message loop until Done() or the deadline (milliseconds) passes.
 inline bool PumpUntil(const std::function<bool()>& Done, DWORD TimeoutMs = 5000) {
   DWORD start = ::GetTickCount();
   while (!Done()) {
     MSG msg;
-    while (Application->ProcessMessage(msg)) {
+    const DWORD since = ::GetTickCount();
+    while (PeekQueued(msg, since) && Application->ProcessMessage(msg)) {
       if (Done()) return true;
     }
     if (::GetTickCount() - start > TimeoutMs) return Done();
@@ -71,9 +83,12 @@ inline bool PumpUntil(const std::function<bool()>& Done, DWORD TimeoutMs = 5000)
   return true;
 }
 
+// Runs what is queued, timers that are due included (a deferred free, a hint's pause); an
+// animation's timers stop counting after two seconds, when they alone keep the queue busy.
 inline void PumpPending() {
   MSG msg;
-  while (Application->ProcessMessage(msg)) {
+  const DWORD since = ::GetTickCount();
+  while (PeekQueued(msg, since, 2000) && Application->ProcessMessage(msg)) {
   }
 }
 
