@@ -18,6 +18,20 @@ function(ka_precompile_all)
     return()
   endif()
   ka_targets_in("${PROJECT_SOURCE_DIR}" targets)
+  # One precompiled header per header set and build tree, reused by every other target: a
+  # header of the Windows SDK, GDI+ and the standard library is 170-230 MB, and one per
+  # target came to over 20 GB for the two MinGW trees, more than a build machine may have.
+  # The first target of a set compiles it (the framework, the test support library); the
+  # definitions some targets add for themselves name test folders, which the headers never
+  # read, so the one header stays valid for them.
+  set(base_donor "")
+  set(test_donor "")
+  if(TARGET ka_framework)
+    set(base_donor ka_framework)
+  endif()
+  if(TARGET ka_test_support)
+    set(test_donor ka_test_support)
+  endif()
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
     if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
@@ -33,12 +47,19 @@ function(ka_precompile_all)
     if(NOT sources)
       continue()
     endif()
-    set(headers "${PROJECT_SOURCE_DIR}/framework/Precompiled.h")
     get_target_property(libs ${t} LINK_LIBRARIES)
     if(t STREQUAL "ka_test_support" OR "ka_test_support" IN_LIST libs)
-      list(APPEND headers "<gtest/gtest.h>")
+      set(donor "${test_donor}")
+      set(headers "${PROJECT_SOURCE_DIR}/framework/Precompiled.h" "<gtest/gtest.h>")
+    else()
+      set(donor "${base_donor}")
+      set(headers "${PROJECT_SOURCE_DIR}/framework/Precompiled.h")
     endif()
-    target_precompile_headers(${t} PRIVATE ${headers})
+    if(donor STREQUAL "" OR t STREQUAL donor)
+      target_precompile_headers(${t} PRIVATE ${headers})
+    else()
+      target_precompile_headers(${t} REUSE_FROM ${donor})
+    endif()
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       # GCC forgets, through a precompiled header, that the C library's inline wmemcpy is
       # a system header's, and then reports its -O2 bounds false positives on every
