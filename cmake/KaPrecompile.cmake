@@ -21,7 +21,7 @@ function(ka_precompile_all)
   # One precompiled header per header set and build tree, reused by every other target: a
   # header of the Windows SDK, GDI+ and the standard library is 170-230 MB, and one per
   # target came to over 20 GB for the two MinGW trees, more than a build machine may have.
-  # The first target of a set compiles it (the framework, the test support library); the
+  # One target of a set compiles it (the framework, the test support library); the
   # definitions some targets add for themselves name test folders, which the headers never
   # read, so the one header stays valid for them.
   set(base_donor "")
@@ -55,7 +55,10 @@ function(ka_precompile_all)
       set(donor "${base_donor}")
       set(headers "${PROJECT_SOURCE_DIR}/framework/Precompiled.h")
     endif()
-    if(donor STREQUAL "" OR t STREQUAL donor)
+    # Code generation options of a target's own (the Lottie player's SSE maths on i686)
+    # make a header compiled without them unusable there: such a target compiles its own.
+    get_target_property(own_options ${t} COMPILE_OPTIONS)
+    if(donor STREQUAL "" OR t STREQUAL donor OR own_options)
       target_precompile_headers(${t} PRIVATE ${headers})
     else()
       target_precompile_headers(${t} REUSE_FROM ${donor})
