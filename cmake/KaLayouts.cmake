@@ -43,7 +43,7 @@ function(ka_expand_layout file out_var)
   set(${out_var} "${out}" PARENT_SCOPE)
 endfunction()
 
-# ka_add_layouts(<target> <rc-name> files...): embeds layout text files as RCDATA resources
+# ka_add_layouts(<target> files...): embeds layout text files as RCDATA resources
 # named after the file (without extension, upper case), so forms find them by class name.
 function(ka_add_layouts target)
   set(rc "${CMAKE_CURRENT_BINARY_DIR}/${target}_layouts.rc")

@@ -16,6 +16,10 @@ out="$("$tree/wine-run" "$build/Hello.exe" --close-after 2000 2>&1)" || {
   echo "$out"; echo "Hello.exe failed"; exit 1; }
 echo "$out"
 case "$out" in
-  *"0 object(s) still alive at exit"*) echo "Hello.exe ran and closed cleanly" ;;
+  *"Hello: window shown"*) ;;
+  *) echo "Hello.exe did not show its window"; exit 1 ;;
+esac
+case "$out" in
+  *"0 object(s) still alive at exit"*) echo "Hello.exe showed its window and closed cleanly" ;;
   *) echo "Hello.exe did not report a clean exit"; exit 1 ;;
 esac

@@ -1,5 +1,7 @@
 // A borderless window framed by the compositor, with its own caption bar, a backdrop, a button
-// and a switch, all from THelloForm.layout. Run with --close-after N to close it after N ms.
+// and a switch, all from THelloForm.layout. Run with --close-after N to close it after N ms
+// (it then says on the error stream that its window was shown).
+#include <cstdio>
 #include <cwchar>
 
 #include "framework/Forms.h"
@@ -47,7 +49,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR CmdLine, int) {
   if (const wchar_t* arg = std::wcsstr(CmdLine, L"--close-after ")) {
     auto* closer = Construct<TTimer>(form);
     closer->SetInterval(static_cast<int>(std::wcstol(arg + 14, nullptr, 10)));
-    closer->OnTimer = [form](TObject*) { form->Close(); };
+    // Says what a person would see before closing, so a scripted run proves the window showed.
+    closer->OnTimer = [form](TObject*) {
+      RECT r{};
+      if (IsWindowVisible(form->Handle()) && GetWindowRect(form->Handle(), &r))
+        std::fprintf(stderr, "Hello: window shown, %ld x %ld\n", r.right - r.left, r.bottom - r.top);
+      form->Close();
+    };
     closer->SetEnabled(true);
   }
   Application->Run();
