@@ -5,6 +5,8 @@
 #include "framework/Forms.h"
 #include "framework/Themes.h"
 #include "framework/TypeInfo.h"
+#include "lib/kaDrawUtils/Colors.h"
+#include "lib/kaDrawUtils/Composition.h"
 
 // ---- Form dragging --------------------------------------------------------------------------
 
@@ -137,6 +139,10 @@ void TkaLabel::AdjustBounds() {
 // ---- Drawing --------------------------------------------------------------------------------
 
 void TkaLabel::ApplyFontColor(TCanvas* ACanvas, TkasCtrlState ACtrlState) {
+  if (FHighContrast) {
+    ACanvas->Font()->SetColor(HighContrastColor(kahcText, ACtrlState == kasDisabled ? kasDisabled : kasNormal));
+    return;
+  }
   if (!StyleElements().Contains(seFont) || !IsCustomStyleActive(this)) return;
   if (ACtrlState != kasNormal || !FUseFontColorToStyleColor)
     ACanvas->Font()->SetColor(GetCheckBoxTextColor(ACtrlState, this));
@@ -171,6 +177,7 @@ bool TkaLabel::NeedGlowRebuild(TCanvas* ACanvas, const TRect& ARect, UINT Flags)
 }
 
 void TkaLabel::DrawControl(TCanvas* ACanvas, TkasCtrlState ACtrlState) {
+  FHighContrast = IsHighContrastOn();
   ACanvas->SetFont(Font());
   ApplyFontColor(ACanvas, ACtrlState);
   ACanvas->Brush()->SetStyle(bsClear);
@@ -189,7 +196,8 @@ void TkaLabel::DrawControl(TCanvas* ACanvas, TkasCtrlState ACtrlState) {
     r.Bottom = r.Top + h;
     if (FVertAlignment == kavtaBottom && glow) r.Offset(0, -(g + o));
   }
-  if (!glow) {
+  // In high contrast the text stays where the glow would put it, without the halo.
+  if (!glow || FHighContrast) {
     DoDrawText(ACanvas, r, flags);
     return;
   }

@@ -117,6 +117,8 @@ class TkaLabel : public TkaCustomControl {
   bool FDragTopForm = true;
   bool FUseFontColorToStyleColor = false;
   TkaFormDragger FDragger;
+  // Read once per paint: the user's high-contrast mode.
+  bool FHighContrast = false;
 
   // What the cached glow was made for.
   struct TGlowKey {

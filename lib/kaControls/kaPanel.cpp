@@ -4,6 +4,8 @@
 
 #include "framework/Themes.h"
 #include "framework/TypeInfo.h"
+#include "lib/kaDrawUtils/Colors.h"
+#include "lib/kaDrawUtils/Composition.h"
 #include "lib/kaImageCollection/kaImageCollection.h"
 
 namespace {
@@ -156,7 +158,10 @@ void TkaPanel::Paint() {
 void TkaPanel::DrawBorder(TCanvas* ACanvas) {
   if (FBorderStyle == kapbsNone) return;
   TColor l = FLightBorderColor, s = FShadowBorderColor;
-  if (StyleElements().Contains(seBorder) && IsCustomStyleActive(this)) {
+  // Every border style keeps its lines; high contrast draws them in the text colour.
+  if (FHighContrast) {
+    l = s = HighContrastColor(kahcText, kasNormal);
+  } else if (StyleElements().Contains(seBorder) && IsCustomStyleActive(this)) {
     l = GetStyleSystemColor(l, this);
     s = GetStyleSystemColor(s, this);
   }
@@ -268,6 +273,20 @@ void TkaPanel::DrawStyleBackground(TCanvas* ACanvas, const TRect& ARect) {
   }
 }
 
+void TkaPanel::DrawHighContrastBackground(TCanvas* ACanvas, const TRect& ARect) {
+  if (FStyleKind == kapsEmpty) return;
+  const bool edit = FStyleKind == kapsEdit;
+  if (FStyleKind != kapsTransparent)
+    FillRectWith(ACanvas, ARect, HighContrastColor(edit ? kahcWindow : kahcFace, kasNormal));
+  if (edit && !FPopupMode) {
+    TRect frame = ARect;
+    const TColor ink = HighContrastColor(kahcWindowText, kasNormal);
+    Frame3D(ACanvas, frame, ink, ink, 1);
+    return;
+  }
+  if (FStyleKind != kapsTabSheet) DrawBorder(ACanvas);
+}
+
 bool TkaPanel::DrawImage(TCanvas* ACanvas, TkaCustomImageCollection* Images, int Index, const TRect& ARect) {
   if (Images == nullptr || !Images->IsIndexAvailable(Index)) return false;
   Images->Draw(ACanvas, ARect, Index, ScaleFactor());
@@ -275,20 +294,26 @@ bool TkaPanel::DrawImage(TCanvas* ACanvas, TkaCustomImageCollection* Images, int
 }
 
 void TkaPanel::DrawControl(TCanvas* ACanvas, TkasCtrlState ACtrlState) {
+  FHighContrast = IsHighContrastOn();
   const TRect r(0, 0, Width(), Height());
-  if (FWallpapers != nullptr && FWallpapers->IsSolidDrawing(FWallpaperIndex)) {
+  // High contrast shows no pictures: the background, content and caption show instead.
+  if (!FHighContrast && FWallpapers != nullptr && FWallpapers->IsSolidDrawing(FWallpaperIndex)) {
     // A solid wallpaper is the whole face: no background, content or caption under it.
     FWallpapers->Draw(ACanvas, r, FWallpaperIndex, ScaleFactor());
     DrawImage(ACanvas, FCustomImages, FCustomImageIndex, r);
     DrawBorder(ACanvas);
     return;
   }
-  DrawStyleBackground(ACanvas, r);
-  const bool borderOverImages = FStyleKind != kapsHeader && FStyleKind != kapsEdit;
-  const std::pair<TkaCustomImageCollection*, int> images[] = {{FWallpapers, FWallpaperIndex},
-                                                              {FCustomImages, FCustomImageIndex}};
-  for (const auto& [collection, index] : images)
-    if (DrawImage(ACanvas, collection, index, r) && borderOverImages) DrawBorder(ACanvas);
+  if (FHighContrast) {
+    DrawHighContrastBackground(ACanvas, r);
+  } else {
+    DrawStyleBackground(ACanvas, r);
+    const bool borderOverImages = FStyleKind != kapsHeader && FStyleKind != kapsEdit;
+    const std::pair<TkaCustomImageCollection*, int> images[] = {{FWallpapers, FWallpaperIndex},
+                                                                {FCustomImages, FCustomImageIndex}};
+    for (const auto& [collection, index] : images)
+      if (DrawImage(ACanvas, collection, index, r) && borderOverImages) DrawBorder(ACanvas);
+  }
 
   TRect content = r;
   if (FBorderStyle != kapbsNone) content.Inflate(-2, -2);
@@ -331,9 +356,15 @@ bool TkaPanel::NeedGlowRebuild(TCanvas* ACanvas, const TRect& ATextRect) {
 void TkaPanel::DrawCaption(TCanvas* ACanvas, TRect ARect) {
   const String text = GetCaptionText();
   ACanvas->SetFont(Font());
-  ACanvas->Font()->SetColor(GetCaptionColor());
+  if (FHighContrast) {
+    const TkasCtrlState s = Enabled() ? kasNormal : kasDisabled;
+    ACanvas->Font()->SetColor(FStyleKind == kapsEdit ? HighContrastColor(kahcWindowText, s)
+                                                     : HighContrastColor(kahcText, s));
+  } else {
+    ACanvas->Font()->SetColor(GetCaptionColor());
+  }
   ACanvas->Brush()->SetStyle(bsClear);
-  if (!FCaptionGlowEffect->Enabled()) {
+  if (!FCaptionGlowEffect->Enabled() || FHighContrast) {
     TRect t = ARect;
     if (FWordWrap) {
       TRect m(0, 0, t.Width(), t.Height());

@@ -112,6 +112,9 @@ class TkaPanel : public TkaCustomControl {
     Changed(false);
   }
   void DrawStyleBackground(TCanvas* ACanvas, const TRect& ARect);
+  // The kind's background in the system's colours: button face, or window with a frame for
+  // the edit kind; the see-through and empty kinds stay as they are.
+  void DrawHighContrastBackground(TCanvas* ACanvas, const TRect& ARect);
   void DrawEditBackground(TCanvas* ACanvas, TRect ARect);
   void FillStyled(TCanvas* ACanvas, const TRect& ARect, TColor Color);
   bool DrawImage(TCanvas* ACanvas, TkaCustomImageCollection* Images, int Index, const TRect& ARect);
@@ -133,6 +136,8 @@ class TkaPanel : public TkaCustomControl {
   bool FDragForm = false;
   bool FDragTopForm = true;
   TkaFormDragger FDragger;
+  // Read once per paint: the user's high-contrast mode.
+  bool FHighContrast = false;
 
   // What the cached caption glow was made for.
   struct TGlowKey {

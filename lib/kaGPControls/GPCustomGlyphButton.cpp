@@ -4,6 +4,8 @@
 
 #include "framework/TypeInfo.h"
 #include "lib/kaControls/kaFlagScope.h"
+#include "lib/kaDrawUtils/Colors.h"
+#include "lib/kaDrawUtils/Composition.h"
 #include "lib/kaDrawUtils/TextDrawing.h"
 #include "lib/kaGPUtils/GPPrimitives.h"
 
@@ -113,6 +115,8 @@ TkasCtrlState TkaGPCustomGlyphButton::GetCtrlState() {
   if (!FMouseIn && !IsActiveDefault()) return Focused() && FCanFocused ? kasFocused : kasNormal;
   return kasHot;
 }
+
+bool TkaGPCustomGlyphButton::FocusShownByStateOnly() const { return !IsHighContrastOn(); }
 
 bool TkaGPCustomGlyphButton::AnswersEnter(const TObject* Control) const {
   return dynamic_cast<const TkaCustomButtonControl*>(Control) != nullptr;
@@ -256,7 +260,8 @@ void TkaGPCustomGlyphButton::SetFrameState(bool AHot, bool APressed) {
 TkaGPButtonFaceOwner TkaGPCustomGlyphButton::FaceOwner() const {
   TkaGPButtonFaceOwner O = GPButtonFaceOwnerOf(this);
   O.TransparentBackground = FTransparentBackground;
-  O.Light = FFluentLightEffect && !FMenuTracking;
+  // The light is a translucent tint, which high contrast does without.
+  O.Light = FFluentLightEffect && !FMenuTracking && !IsHighContrastOn();
   O.MouseX = FMouseX;
   O.MouseY = FMouseY;
   O.MouseLDown = FMouseLDown;
@@ -310,7 +315,34 @@ void TkaGPCustomGlyphButton::DrawControl(TCanvas* ACanvas, TkasCtrlState ACtrlSt
   } else {
     DrawFace(ACanvas, ACtrlState, false, true);
   }
+  if (FCanFocused && Focused() && IsHighContrastOn()) DrawHighContrastFocus(ACanvas, ACtrlState);
   GPDrawButtonBadge(ACanvas, FBadge, FaceOwner(), FOptions->StyleColors(), DrawTextMode());
+}
+
+// In high contrast the focused, hot and pressed faces share one highlight: a 2-pixel mark one
+// pixel of face inside the frame, as on the push buttons, tells the focus from the hover. It
+// follows the round outlines; the line, segment and tab shapes do not go round the button, so
+// they get a rectangle.
+void TkaGPCustomGlyphButton::DrawHighContrastFocus(TCanvas* ACanvas, TkasCtrlState State) {
+  const int Inset = std::max(FOptions->FrameWidth(), 0) + 1;
+  TRect R(Inset, Inset, Width() - Inset, Height() - Inset);
+  if (R.Width() < 6 || R.Height() < 6) return;
+  const TColor Mark = HighContrastColor(kahcFocus, State);
+  const TkaGPButtonShapeStyle Style = FOptions->ShapeStyle();
+  if (Style != kagpRoundedRect && Style != kagpRoundedLeftRight && Style != kagpEllipse && Style != kagpRounded) {
+    Frame3D(ACanvas, R, Mark, Mark, 2);
+    return;
+  }
+  const int Radius = std::max(FOptions->ShapeCornerRadius() - Inset, 0);
+  const TkaGPButtonShape Shape = GPButtonShape(Style, R.Width(), R.Height(), 2, Radius, 0, true, false, false);
+  GPEnsureStarted();
+  Graphics G(ACanvas->Handle());
+  G.SetSmoothingMode(SmoothingModeHighQuality);
+  G.SetPixelOffsetMode(PixelOffsetModeHalf);
+  G.TranslateTransform(static_cast<REAL>(Inset), static_cast<REAL>(Inset));
+  const TGPColor MarkColor = ToGPColor(Mark, 255);
+  Pen MarkPen(Gdiplus::Color(MarkColor), 2);
+  GPDrawButtonShapeFrame(&G, Shape, &MarkPen, MarkColor);
 }
 
 TkaGPContentLayout TkaGPCustomGlyphButton::ContentLayout(const TRect& Content) const {

@@ -80,8 +80,9 @@ class TkaGPCustomGlyphButton : public TkaCustomPushButtonControl {
   virtual void ScaleIcon(int M, int D) {}
 
   TkasCtrlState GetCtrlState() override;
-  // The face marks the focus by its focused colours only.
-  bool FocusShownByStateOnly() const override { return true; }
+  // The face marks the focus by its focused colours only, except in high contrast, where a
+  // hot face carries the focus mark too.
+  bool FocusShownByStateOnly() const override;
   void DrawControl(TCanvas* ACanvas, TkasCtrlState ACtrlState) override;
   void Loaded() override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
@@ -99,6 +100,8 @@ class TkaGPCustomGlyphButton : public TkaCustomPushButtonControl {
   // What the shared face drawing needs of this button.
   TkaGPButtonFaceOwner FaceOwner() const;
   void DrawFace(TCanvas* ACanvas, TkasCtrlState State, bool Separator, bool WithContent);
+  // The high-contrast focus mark over the face painted in State.
+  void DrawHighContrastFocus(TCanvas* ACanvas, TkasCtrlState State);
   // A split button's main part, arrow part and the separator strip between them.
   void SplitParts(TRect& Main, TRect& Arrow, TRect& Strip) const;
   void StopFluentLightTimer();

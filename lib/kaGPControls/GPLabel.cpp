@@ -6,6 +6,8 @@
 
 #include "framework/Forms.h"
 #include "framework/TypeInfo.h"
+#include "lib/kaDrawUtils/Colors.h"
+#include "lib/kaDrawUtils/Composition.h"
 #include "lib/kaGPControls/GPScaling.h"
 #include "lib/kaGPUtils/GPPrimitives.h"
 
@@ -189,6 +191,9 @@ bool TkaGPLabel::NeedGlowBufferUpdate(TCanvas* ACanvas) {
 // ---- Drawing --------------------------------------------------------------------------------
 
 void TkaGPLabel::DrawShape(Graphics& G) {
+  // High contrast keeps the shape's extent, opaque: the fill in button face without a
+  // gradient, the frame in button text.
+  const uint8_t frameAlpha = FHighContrast ? 255 : FFrameColorAlpha;
   const float fw = static_cast<float>(FFrameWidth);
   const TGPRectF whole = RectToGPRect(TRect(0, 0, Width(), Height()));
   TGPRectF stroke = whole;
@@ -196,18 +201,19 @@ void TkaGPLabel::DrawShape(Graphics& G) {
   TGPRectF fill = whole;
   if (FFrameRadius > 0 && FFrameWidth > 0) {
     // A translucent frame must not overlap the fill, or the overlap shows darker.
-    if (FFrameColorAlpha == 255)
+    if (frameAlpha == 255)
       fill = stroke;
     else
       InflateGPRect(fill, -fw, -fw);
   }
   const bool drawFill = FFillColor != clNone && FFillColorAlpha != 0;
   const bool drawFrame = FFrameWidth > 0 && FFrameColor != clNone && FFrameColorAlpha != 0;
-  const Gdiplus::Color begin(ToGPColor(GetStyleSystemColor(FFillColor, this), FFillColorAlpha));
+  const Gdiplus::Color begin(FHighContrast ? ToGPColor(HighContrastColor(kahcFace, kasNormal), 255)
+                                           : ToGPColor(GetStyleSystemColor(FFillColor, this), FFillColorAlpha));
   std::optional<SolidBrush> solid;
   std::optional<LinearGradientBrush> gradient;
   Brush* brush = nullptr;
-  if (FFillColor2 == clNone) {
+  if (FFillColor2 == clNone || FHighContrast) {
     brush = &solid.emplace(begin);
   } else {
     TGPRectF area = fill;
@@ -216,11 +222,13 @@ void TkaGPLabel::DrawShape(Graphics& G) {
                               Gdiplus::Color(ToGPColor(GetStyleSystemColor(FFillColor2, this), FFillColor2Alpha)),
                               static_cast<REAL>(FFillGradientAngle), FALSE);
   }
-  Pen pen(Gdiplus::Color(ToGPColor(GetStyleSystemColor(FFrameColor, this), FFrameColorAlpha)), fw);
+  const TColor frameColor =
+      FHighContrast ? HighContrastColor(kahcText, kasNormal) : GetStyleSystemColor(FFrameColor, this);
+  Pen pen(Gdiplus::Color(ToGPColor(frameColor, frameAlpha)), fw);
   if (FFrameRadius > 0) {
     if (drawFill) {
       float d = 2.0f * static_cast<float>(FFrameRadius);
-      if (FFrameWidth >= 1 && FFrameColorAlpha != 255) d = std::max(1.0f, d - fw);
+      if (FFrameWidth >= 1 && frameAlpha != 255) d = std::max(1.0f, d - fw);
       GraphicsPath path(FillModeAlternate);
       AddLabelFigure(path, fill, d);
       G.FillPath(brush, &path);
@@ -237,6 +245,10 @@ void TkaGPLabel::DrawShape(Graphics& G) {
 }
 
 void TkaGPLabel::ApplyFontColor(TCanvas* ACanvas, TkasCtrlState ACtrlState) {
+  if (FHighContrast) {
+    ACanvas->Font()->SetColor(HighContrastColor(kahcText, ACtrlState == kasDisabled ? kasDisabled : kasNormal));
+    return;
+  }
   TColor color = ACtrlState == kasNormal ? GetStyleSystemColor(Font()->Color(), this)
                                          : GetCheckBoxTextColor(ACtrlState, this);
   if (ACtrlState == kasDisabled && FDisabledFontColor != clNone)
@@ -245,6 +257,7 @@ void TkaGPLabel::ApplyFontColor(TCanvas* ACanvas, TkasCtrlState ACtrlState) {
 }
 
 void TkaGPLabel::DrawControl(TCanvas* ACanvas, TkasCtrlState ACtrlState) {
+  FHighContrast = IsHighContrastOn();
   const bool gdiPlusText = DrawTextMode() == kadtmGDIPlus;
   GPEnsureStarted();
   auto g = std::make_unique<Graphics>(ACanvas->Handle());
@@ -267,7 +280,8 @@ void TkaGPLabel::DrawControl(TCanvas* ACanvas, TkasCtrlState ACtrlState) {
     t.Bottom = t.Top + h;
     if (FVertAlignment == kavtaBottom && glow) t.Offset(0, -(FGlowEffect->GlowSize() + FGlowEffect->Offset()));
   }
-  if (glow && !gdiPlusText) {
+  // In high contrast the text stays where the glow would put it, without the halo.
+  if (glow && !gdiPlusText && !FHighContrast) {
     DrawTextWithGlowBuffer(FGlowBuffer, NeedGlowBufferUpdate(ACanvas), ACanvas, !FShowAccelChar,
                            BiDiMode() == bdRightToLeft, FGlowEffect->GetAlphaValue(), FGlowEffect->Intensive(),
                            FGlowEffect->GlowSize(), FGlowEffect->GetColor(), FGlowEffect->Offset(), flags,

@@ -143,6 +143,8 @@ class TkaGPLabel : public TkaCustomControl {
   bool FWordWrap = false;
   bool FShowEllipsis = false;
   bool FPathEllipsis = false;
+  // Read once per paint: the user's high-contrast mode.
+  bool FHighContrast = false;
 
   // Form dragging.
   TCustomForm* FForm = nullptr;

@@ -6,6 +6,7 @@
 #include "framework/GdiObjects.h"
 #include "framework/Graphics.h"
 #include "lib/kaDrawUtils/Colors.h"
+#include "lib/kaDrawUtils/Composition.h"
 #include "lib/kaDrawUtils/TextDrawing.h"
 #include "lib/kaStyledForm/FormStyleHook.h"
 #include "lib/kaStyledForm/MainMenuBarStyleHook.h"
@@ -67,8 +68,9 @@ void TkaFormStyleHook::PaintCaptionBackground(TCanvas* Canvas, const TRect& M, c
   if (S > 1) r.Bottom = std::min(r.Bottom, M.Top);
   s->DrawElement(Canvas->Handle(), Details(element), r, nullptr, Round(S * 96));
 
+  // High contrast shows no pictures behind the caption text.
   TkaStyledForm* sf = StyledForm();
-  if (sf == nullptr || sf->CaptionWallpapers() == nullptr) return;
+  if (sf == nullptr || sf->CaptionWallpapers() == nullptr || IsHighContrastOn()) return;
   int index = sf->CaptionWallpaperIndex();
   if (!FFormActive && sf->CaptionWallpaperInActiveIndex() >= 0) index = sf->CaptionWallpaperInActiveIndex();
   if (!sf->CaptionWallpapers()->IsIndexAvailable(index)) return;

@@ -1,14 +1,19 @@
 // The user's high-contrast mode on the push button and the check box: every kind and state
 // paints opaque in the system's colours only (its own colours, pictures and the backdrop
 // gone), the caption takes the state's text colour, a focused control shows a 2-pixel mark,
-// and with the setting off the control's own look is back.
+// and with the setting off the control's own look is back. The panel and the label drop their
+// wallpapers and glow the same way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "lib/kaControls/kaButton.h"
 #include "lib/kaControls/kaCheckBox.h"
+#include "lib/kaControls/kaLabel.h"
+#include "lib/kaControls/kaPanel.h"
 #include "lib/kaDrawUtils/CompositionTesting.h"
+#include "lib/kaImageCollection/kaImageCollection.h"
 #include "tests/support/HighContrastChecks.h"
 #include "tests/support/TestControls.h"
 
@@ -20,10 +25,11 @@ template <class TBase>
 class TShot : public TBase {
  public:
   using TBase::TBase;
-  // The control painted in S over a backdrop no high-contrast picture may show.
-  std::unique_ptr<TBitmap> Shot(TkasCtrlState S) {
+  // The control painted in S over a backdrop no high-contrast picture may show (a see-through
+  // control is painted over the one it would show through).
+  std::unique_ptr<TBitmap> Shot(TkasCtrlState S, TColor Backdrop = kUnpainted) {
     auto b = std::make_unique<TBitmap>(this->Width(), this->Height());
-    b->Canvas()->Brush()->SetColor(kUnpainted);
+    b->Canvas()->Brush()->SetColor(Backdrop);
     b->Canvas()->FillRect(TRect(0, 0, b->Width(), b->Height()));
     this->DrawControl(b->Canvas(), S);
     return b;
@@ -39,6 +45,39 @@ class THcCheckBox : public TShot<TkaCheckBox> {
  public:
   using TShot::TShot;
 };
+class THcPanel : public TShot<TkaPanel> {
+  KA_CLASS(THcPanel, TkaPanel)
+ public:
+  using TShot::TShot;
+};
+class THcLabel : public TShot<TkaLabel> {
+  KA_CLASS(THcLabel, TkaLabel)
+ public:
+  using TShot::TShot;
+};
+
+// Pixels whose channels spread wider than a grey's: an own colour, a picture, a tint or a
+// glow. The system's face and text colours are greys here, and so is text blended between them.
+bool IsGrey(TColor C) {
+  const TColor rgb = ColorToRGB(C);
+  const int r = GetRValue(rgb), g = GetGValue(rgb), b = GetBValue(rgb);
+  return std::max({r, g, b}) - std::min({r, g, b}) <= 24;
+}
+
+int TintedPixels(TBitmap* B) {
+  int tinted = 0;
+  for (int y = 0; y < B->Height(); ++y)
+    for (int x = 0; x < B->Width(); ++x) tinted += !IsGrey(PixelAt(B, x, y));
+  return tinted;
+}
+
+::testing::AssertionResult FaceAndTextAreGreys() {
+  for (TColor c : {clBtnFace, clBtnText, clGrayText})
+    if (!IsGrey(c))
+      return ::testing::AssertionFailure() << "system colour " << std::hex << static_cast<unsigned>(ColorToRGB(c))
+                                           << " is no grey";
+  return ::testing::AssertionSuccess();
+}
 
 struct TScene {
   TCustomForm* Form = TCustomForm::CreateNew(nullptr);
@@ -176,6 +215,63 @@ TEST(HighContrast, OutOfHighContrastTheOwnLookStays) {
   EXPECT_EQ(PixelAt(b->Shot(kasNormal).get(), 20, 8), ColorToRGB(clRed));
   // No frame round the focused box: the backdrop shows at its edge.
   EXPECT_EQ(PixelAt(c->Shot(kasNormal).get(), 149, 15), ColorToRGB(kUnpainted));
+}
+
+TEST(HighContrast, PanelShowsNoWallpaperOrGlowAndFacesInTheSystemsColours) {
+  ASSERT_TRUE(FaceAndTextAreGreys());
+  struct TCase {
+    const char* Name;
+    TkaImageDrawStyle Style;  // stretched, the wallpaper is the whole face; placed, it lies on it
+  } cases[] = {{"stretched wallpaper", idsStretch}, {"placed wallpaper", idsTopLeft}};
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(k.Name);
+    TScene scene;
+    auto* images = new TkaImageCollection(scene.Form);
+    TkaImageCollectionItem* item = images->Images()->Add();
+    item->Bitmap()->SetPixelFormat(pf24bit);
+    item->Bitmap()->SetSize(8, 8);
+    item->Bitmap()->Canvas()->Brush()->SetColor(clAqua);
+    item->Bitmap()->Canvas()->FillRect(TRect(0, 0, 8, 8));
+    item->SetDrawStyle(k.Style);
+    auto* p = scene.Add<THcPanel>(TRect(10, 10, 170, 70), L"Glow");
+    p->SetColor(clRed);
+    p->SetBorderStyle(kapbsRaised);
+    p->SetLightBorderColor(clYellow);
+    p->SetShadowBorderColor(clBlue);
+    p->SetShowCaption(true);
+    p->Font()->SetColor(clRed);
+    p->CaptionGlowEffect()->SetColor(clLime);
+    p->CaptionGlowEffect()->SetEnabled(true);
+    p->SetWallpapers(images);
+    p->SetWallpaperIndex(0);
+    TkaCompositionTesting doubles;
+    EXPECT_TRUE(ShowsColour(p->Shot(kasNormal).get(), clAqua)) << "the wallpaper shows out of high contrast";
+    doubles.SetHighContrast(true);
+    auto shot = p->Shot(kasNormal);
+    EXPECT_EQ(TintedPixels(shot.get()), 0) << "no wallpaper, own colour or glow";
+    EXPECT_EQ(PixelAt(shot.get(), 4, 4), ColorToRGB(clBtnFace)) << "an opaque face";
+    EXPECT_EQ(PixelAt(shot.get(), 0, 30), ColorToRGB(clBtnText)) << "the border in the text colour";
+    EXPECT_EQ(PixelAt(shot.get(), 159, 30), ColorToRGB(clBtnText));
+    EXPECT_TRUE(ShowsColour(shot.get(), clBtnText, TRect(20, 10, 140, 50))) << "the caption in the text colour";
+  }
+}
+
+TEST(HighContrast, GlowingLabelDrawsPlainTextInTheSystemsTextColour) {
+  ASSERT_TRUE(FaceAndTextAreGreys());
+  TScene scene;
+  auto* l = scene.Add<THcLabel>(TRect(10, 10, 100, 40), L"Glow");
+  l->Font()->SetColor(clRed);
+  l->GlowEffect()->SetColor(clLime);
+  l->GlowEffect()->SetEnabled(true);
+  TkaCompositionTesting doubles;
+  EXPECT_GT(TintedPixels(l->Shot(kasNormal, clBtnFace).get()), 0) << "glow and own colour out of high contrast";
+  doubles.SetHighContrast(true);
+  for (TkasCtrlState s : {kasNormal, kasDisabled}) {
+    SCOPED_TRACE(testing::Message() << "state " << static_cast<int>(s));
+    auto shot = l->Shot(s, clBtnFace);
+    EXPECT_EQ(TintedPixels(shot.get()), 0) << "no glow round the text, no own colour";
+    EXPECT_TRUE(ShowsColour(shot.get(), HighContrastColor(kahcText, s)));
+  }
 }
 
 }  // namespace
