@@ -46,6 +46,14 @@ fi
 ka_ensure_display
 trap ka_stop_display EXIT
 
+# The sources the programs were built from: the trees' own when they are named.
+source_root="$KA_ROOT"
+if [[ -n "$tree" ]]; then
+  cache="$(tree_of "${arches[0]}")/CMakeCache.txt"
+  home=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$cache" 2>/dev/null || true)
+  [[ -n "$home" ]] && source_root="$home"
+fi
+
 report=$(mktemp)
 goals=$(mktemp)
 blocks=$(mktemp)
@@ -56,7 +64,7 @@ output=$(mktemp)
   echo "Made by \`scripts/bench.sh\` on $(date -u '+%Y-%m-%d %H:%M UTC')."
   echo
   echo "- machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
-  echo "- build: $(git -C "$KA_ROOT" describe --always --dirty 2>/dev/null || echo unknown), $(i686-w64-mingw32-g++-posix --version | head -1), -O2, under $(wine --version 2>/dev/null || echo Wine)"
+  echo "- build: $(git -C "$source_root" describe --always --dirty 2>/dev/null || echo unknown), $(i686-w64-mingw32-g++-posix --version | head -1), -O2, under $(wine --version 2>/dev/null || echo Wine)"
   [[ -n "$tree" ]] && echo "- build trees: ${tree}"
   echo "- display: $(DISPLAY="$DISPLAY" xdpyinfo 2>/dev/null | awk '/dimensions:/ {print $2; exit}') (Xvfb)"
   [[ -n "$note" ]] && echo "- note: $note"
