@@ -1,6 +1,7 @@
 // The scan converter: edges gathered in device pixels, then swept row by row. Each pixel row
-// is crossed by kSampleRows sample rows; on each, the crossings of the edges are sorted and
-// the fill rule picks the spans inside, whose exact overlap with every pixel is summed.
+// is crossed by a few sample rows (more for thin strokes than for the rest); on each, the
+// crossings of the edges are sorted and the fill rule picks the spans inside, whose exact
+// overlap with every pixel is summed.
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -107,20 +108,24 @@ void FlattenPath(const TPath& Path, double Tolerance, TPolylines& Out) {
   }
 }
 
-void TCoverageRaster::Reset(const TRectI& Box, bool SnapRows) {
+void TCoverageRaster::Reset(const TRectI& Box, int SampleRows, TRowSnap Snap) {
   FBox = Box;
-  FSnapRows = SnapRows;
+  FSampleRows = std::clamp(SampleRows, 1, kThinStrokeSampleRows);
+  FSnap = Snap;
   // Positions along a row are counted in 1/kSubpixels pixel in an int.
   FBox.R = std::min(FBox.R, FBox.L + (INT_MAX / kSubpixels - 1));
   FEdges.clear();
 }
 
 void TCoverageRaster::AddLine(TPointD A, TPointD B) {
+  const bool snap = FSnap == TRowSnap::All;
+  AddEdge(A, B, snap, snap);
+}
+
+void TCoverageRaster::AddEdge(TPointD A, TPointD B, bool SnapA, bool SnapB) {
   if (Full() || !(std::isfinite(A.X) && std::isfinite(A.Y) && std::isfinite(B.X) && std::isfinite(B.Y))) return;
-  if (FSnapRows) {
-    A.Y = std::floor(A.Y * kSampleRows + 0.5) / kSampleRows;
-    B.Y = std::floor(B.Y * kSampleRows + 0.5) / kSampleRows;
-  }
+  if (SnapA) A.Y = std::floor(A.Y * kSnapRows + 0.5) / kSnapRows;
+  if (SnapB) B.Y = std::floor(B.Y * kSnapRows + 0.5) / kSnapRows;
   int winding = 1;
   if (A.Y > B.Y) {
     std::swap(A, B);
@@ -135,28 +140,32 @@ void TCoverageRaster::AddLine(TPointD A, TPointD B) {
   FEdges.push_back({A.X, A.Y, B.Y, slope, winding});
 }
 
-void TCoverageRaster::AddPiece(const TPointD* Points, size_t Count) {
+void TCoverageRaster::AddPiece(const TPointD* Points, size_t Count, bool Corner) {
   if (Count < 3) return;
   double area = 0;
   for (size_t i = 0, j = Count - 1; i < Count; j = i++)
     area += (Points[j].X - Points[i].X) * (Points[j].Y + Points[i].Y);
   if (!(area != 0) || !std::isfinite(area)) return;
+  const bool snap = FSnap == TRowSnap::All || (FSnap == TRowSnap::Corners && Corner);
   // Every piece runs the same way round, so they all count the same sign inside.
   for (size_t i = 0, j = Count - 1; i < Count; j = i++) {
     if (area > 0)
-      AddLine(Points[j], Points[i]);
+      AddEdge(Points[j], Points[i], snap, snap);
     else
-      AddLine(Points[i], Points[j]);
+      AddEdge(Points[i], Points[j], snap, snap);
   }
 }
 
-void TCoverageRaster::AddLoop(const TPointD* Points, size_t Count, bool Reverse) {
+void TCoverageRaster::AddLoop(const TPointD* Points, size_t Count, bool Reverse, const uint8_t* Corners) {
   if (Count < 3) return;
+  auto snaps = [&](size_t I) {
+    return FSnap == TRowSnap::All || (FSnap == TRowSnap::Corners && Corners != nullptr && Corners[I] != 0);
+  };
   for (size_t i = 0, j = Count - 1; i < Count; j = i++) {
     if (Reverse)
-      AddLine(Points[i], Points[j]);
+      AddEdge(Points[i], Points[j], snaps(i), snaps(j));
     else
-      AddLine(Points[j], Points[i]);
+      AddEdge(Points[j], Points[i], snaps(j), snaps(i));
   }
 }
 
@@ -203,7 +212,7 @@ void TCoverageRaster::Sweep(TFillRule Rule, TCoverageSink& Sink) {
     FActive.insert(FActive.end(), FOrder.begin() + static_cast<ptrdiff_t>(FRowStart[r]),
                    FOrder.begin() + static_cast<ptrdiff_t>(FRowStart[r + 1]));
     const int y = FBox.T + static_cast<int>(r);
-    for (int s = 0; s < kSampleRows; ++s) SampleRow(y + (s + 0.5) / kSampleRows, Rule);
+    for (int s = 0; s < FSampleRows; ++s) SampleRow(y + (s + 0.5) / FSampleRows, Rule);
     EmitRow(y, Sink);
   }
 }
@@ -262,13 +271,13 @@ void TCoverageRaster::AddSpan(double A, double B) {
 void TCoverageRaster::EmitRow(int Y, TCoverageSink& Sink) {
   if (FMinX > FMaxX) return;
   const int x0 = FMinX, x1 = std::min(FMaxX + 1, FBox.Width());
-  // A whole pixel on every sample row sums to kFull.
-  constexpr int kFull = kSubpixels * kSampleRows;
+  // What a whole pixel on every sample row sums to.
+  const int full = kSubpixels * FSampleRows;
   int run = 0;
   for (int x = x0; x < x1; ++x) {
     run += FRun[static_cast<size_t>(x)];
     const int c = FCover[static_cast<size_t>(x)] + run * kSubpixels;
-    FAlpha[static_cast<size_t>(x - x0)] = static_cast<uint8_t>(c >= kFull ? 255 : (c * 255 + kFull / 2) / kFull);
+    FAlpha[static_cast<size_t>(x - x0)] = static_cast<uint8_t>(c >= full ? 255 : (c * 255 + full / 2) / full);
     FCover[static_cast<size_t>(x)] = 0;
     FRun[static_cast<size_t>(x)] = 0;
   }

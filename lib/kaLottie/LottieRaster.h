@@ -5,7 +5,9 @@
 // Coverage is measured the way the format's reference players measure it: on four sample
 // rows per pixel, at y + 1/8, 3/8, 5/8 and 7/8, each crossing the shape exactly from edge to
 // edge, so a pixel's coverage is the mean of four exact horizontal overlaps. Straight edges
-// land where those players put them, and thin lines get the same weight.
+// land where those players put them, and thin lines get the same weight. Thin strokes take
+// eight rows, as those players' coverage does not step by quarter rows along a near-level
+// edge (see kThinStrokeSampleRows).
 //
 // Strokes become a union of pieces (a strip along each run of gently bending segments, a
 // wedge per join, a cap per open end), all counted the same way round, so that the nonzero
@@ -69,24 +71,38 @@ class TCoverageSink {
 
 class TCoverageRaster {
  public:
+  // Sample rows per pixel of fills and masks.
   static constexpr int kSampleRows = 4;
+  // Sample rows per pixel of thin strokes (narrower than kThinStroke pixels on the device).
+  // The reference players measure an outline's coverage all but exactly: along a
+  // near-level edge it changes smoothly from pixel to pixel, where four rows cut it into
+  // quarter steps. On a line one or two pixels wide nearly every pixel is an edge pixel, and
+  // such a step lands whole runs of them on the wrong side of half coverage.
+  static constexpr int kThinStrokeSampleRows = 8;
+  static constexpr double kThinStroke = 2;
   // Flattening error allowed for curves, in pixels.
   static constexpr double kTolerance = 0.05;
 
-  // Forgets the outline; coverage will be reported within Box only. SnapRows: the ends of
-  // every edge move up or down to the nearest boundary between sample rows, as the
-  // reference players place the vertices of filled outlines; the coverage within each
-  // quarter row is then its exact area. Measured on the reference frames, fills and masks
-  // land best that way and stroke outlines (which those players build otherwise) best
-  // without it.
-  void Reset(const TRectI& Box, bool SnapRows);
+  // Which ends of edges move up or down to the nearest quarter row, as the reference players
+  // place the vertices of the outlines they fill; the coverage within each quarter row is
+  // then its exact area. Measured on the reference frames, fills and masks land best with
+  // every end snapped, thin strokes with only their corners snapped (the ends of straight
+  // runs, corner joins and square caps) and wider strokes with none: inside a curve those
+  // players have far fewer vertices than our finely flattened outline, and snapping each of
+  // ours would turn a gently sloping edge into steps.
+  enum class TRowSnap { None, All, Corners };
+  // Forgets the outline; coverage will be reported within Box only, measured on SampleRows
+  // (1 .. kThinStrokeSampleRows) sample rows per pixel.
+  void Reset(const TRectI& Box, int SampleRows, TRowSnap Snap);
   // An edge from A to B (pixels); its direction counts for the fill rule.
   void AddLine(TPointD A, TPointD B);
   // A closed polygon (pixels) that counts inside the same as every other piece, whichever
-  // way round it runs: pieces add up to their union under the nonzero rule.
-  void AddPiece(const TPointD* Points, size_t Count);
-  // A closed polygon (pixels) taken as it runs (Reverse: the other way round).
-  void AddLoop(const TPointD* Points, size_t Count, bool Reverse);
+  // way round it runs: pieces add up to their union under the nonzero rule. Corner: its
+  // vertices snap under TRowSnap::Corners.
+  void AddPiece(const TPointD* Points, size_t Count, bool Corner);
+  // A closed polygon (pixels) taken as it runs (Reverse: the other way round). Corners (if
+  // given, one per point): the vertices that snap under TRowSnap::Corners.
+  void AddLoop(const TPointD* Points, size_t Count, bool Reverse, const uint8_t* Corners);
   // Every contour of Path under ToDevice, closed.
   void AddPath(const TPath& Path, const TMatrix& ToDevice);
   // True once the outline holds as many edges as one shape may have; more are ignored.
@@ -104,12 +120,15 @@ class TCoverageRaster {
     double X;
     int Winding;
   };
+  void AddEdge(TPointD A, TPointD B, bool SnapA, bool SnapB);
   void SampleRow(double Y, TFillRule Rule);
   void AddSpan(double A, double B);
   void EmitRow(int Y, TCoverageSink& Sink);
 
   TRectI FBox;
-  bool FSnapRows = false;
+  static constexpr int kSnapRows = 4;
+  int FSampleRows = kSampleRows;
+  TRowSnap FSnap = TRowSnap::None;
   std::vector<TEdge> FEdges;
   // The edges in the order of the rows they start in: FOrder[FRowStart[r] ..
   // FRowStart[r + 1]) start in row r of the box.
@@ -146,7 +165,8 @@ class TStroker {
   void Cap(TPointD P, TPointD Outward);
   // A pie round Centre from Centre + From, turning by Sweep radians (either way).
   void Pie(TPointD Centre, TPointD From, double Sweep);
-  void Piece(std::initializer_list<TPointD> Points);
+  // Corner: a piece at a corner of the line (a straight join or a square cap).
+  void Piece(std::initializer_list<TPointD> Points, bool Corner);
 
   // The stroke being added.
   TCoverageRaster* FRaster = nullptr;
@@ -159,6 +179,8 @@ class TStroker {
   // its segments, and at merged vertices the shared offset of the two segments' strips.
   std::vector<TPointD> FPoints, FDirections, FOffsets, FDevice, FBack;
   std::vector<uint8_t> FSmooth, FMerged;
+  // Per point of the loop being added: whether it is a corner of the line.
+  std::vector<uint8_t> FCorners;
   bool FClosed = false;
   size_t FSegments = 0;
   TPolylines FFlat;

@@ -208,9 +208,17 @@ class TGradientSink final : public TCoverageSink {
 void RasterItem(const TDrawItem& Item, double Opacity, const TMatrix& ToDevice, const TRectI& Box,
                 const TTarget& Target, TScratch& Scratch) {
   TCoverageRaster& raster = Scratch.Raster;
-  raster.Reset(Box, !Item.IsStroke);  // fills snapped to quarter rows, strokes not
-  if (!FinitePath(Item.Path)) return;
   const double scale = MaxScale(ToDevice);
+  // Fills snap every vertex to quarter rows; strokes only their corners, and thin ones take
+  // finer sample rows (see TCoverageRaster).
+  using TSnap = TCoverageRaster::TRowSnap;
+  if (!Item.IsStroke)
+    raster.Reset(Box, TCoverageRaster::kSampleRows, TSnap::All);
+  else if (Item.Stroke.Width * scale < TCoverageRaster::kThinStroke)
+    raster.Reset(Box, TCoverageRaster::kThinStrokeSampleRows, TSnap::Corners);
+  else
+    raster.Reset(Box, TCoverageRaster::kSampleRows, TSnap::None);
+  if (!FinitePath(Item.Path)) return;
   if (!Item.IsStroke) {
     raster.AddPath(Item.Path, ToDevice);
   } else if (DashPatternUsable(Item.Stroke, scale)) {
@@ -298,7 +306,7 @@ void FillCoverage(const TPath& Path, const TMatrix& ToDevice, TFillRule Rule, TL
   if (box.Empty()) return;
   if (Coverage) {
     if (!FinitePath(Path)) return;
-    Scratch.Raster.Reset(box, true);
+    Scratch.Raster.Reset(box, TCoverageRaster::kSampleRows, TCoverageRaster::TRowSnap::All);
     Scratch.Raster.AddPath(Path, ToDevice);
     TWhiteSink sink(Layer);
     Scratch.Raster.Sweep(Rule, sink);

@@ -130,14 +130,19 @@ void TStroker::Strip(size_t From, size_t Segments) {
   const size_t n = FPoints.size();
   FDevice.clear();
   FBack.clear();
+  FCorners.clear();
   for (size_t k = 0; k <= Segments; ++k) {
     const size_t v = (From + k) % n;
     const TPointD side = Side(v, k < Segments ? (From + k) % FSegments : (From + k - 1) % FSegments);
     FDevice.push_back(FMap.Apply(Plus(FPoints[v], side)));
     FBack.push_back(FMap.Apply(Minus(FPoints[v], side)));
+    FCorners.push_back(FSmooth[v] ? 0 : 1);
   }
   FDevice.insert(FDevice.end(), FBack.rbegin(), FBack.rend());
-  FRaster->AddLoop(FDevice.data(), FDevice.size(), FReverse);
+  const size_t half = FCorners.size();
+  FCorners.resize(2 * half);
+  for (size_t i = 0; i < half; ++i) FCorners[2 * half - 1 - i] = FCorners[i];
+  FRaster->AddLoop(FDevice.data(), FDevice.size(), FReverse, FCorners.data());
 }
 
 // A closed line bending gently all round: the strip is a ring, its + edge and its - edge
@@ -150,8 +155,11 @@ void TStroker::Ring() {
     FBack.push_back(FMap.Apply(Minus(FPoints[v], FOffsets[v])));
   }
   std::reverse(FBack.begin(), FBack.end());
-  FRaster->AddLoop(FDevice.data(), FDevice.size(), FReverse);
-  FRaster->AddLoop(FBack.data(), FBack.size(), FReverse);
+  FCorners.assign(FSmooth.begin(), FSmooth.end());
+  for (uint8_t& c : FCorners) c = c ? 0 : 1;
+  FRaster->AddLoop(FDevice.data(), FDevice.size(), FReverse, FCorners.data());
+  std::reverse(FCorners.begin(), FCorners.end());
+  FRaster->AddLoop(FBack.data(), FBack.size(), FReverse, FCorners.data());
 }
 
 void TStroker::Join(TPointD V, TPointD D0, TPointD D1, bool Smooth) {
@@ -174,11 +182,11 @@ void TStroker::Join(TPointD V, TPointD D0, TPointD D1, bool Smooth) {
     // The tip lies 1 / cos(half the turn) half widths out; beyond the limit it is a bevel.
     const double ratio = std::sqrt(2 / (1 + dot));
     if (ratio <= FStyle->MiterLimit) {
-      Piece({V, a, Plus(V, Times(Plus(n0, n1), 1 / (1 + dot))), b});
+      Piece({V, a, Plus(V, Times(Plus(n0, n1), 1 / (1 + dot))), b}, true);
       return;
     }
   }
-  Piece({V, a, b});
+  Piece({V, a, b}, true);
 }
 
 void TStroker::Cap(TPointD P, TPointD Outward) {
@@ -187,7 +195,7 @@ void TStroker::Cap(TPointD P, TPointD Outward) {
     case TLineCap::Butt: return;
     case TLineCap::Square: {
       const TPointD ahead = Times(Outward, FHalf);
-      Piece({Plus(P, n), Plus(Plus(P, n), ahead), Plus(Minus(P, n), ahead), Minus(P, n)});
+      Piece({Plus(P, n), Plus(Plus(P, n), ahead), Plus(Minus(P, n), ahead), Minus(P, n)}, true);
       return;
     }
     case TLineCap::Round:
@@ -209,13 +217,13 @@ void TStroker::Pie(TPointD Centre, TPointD From, double Sweep) {
     FDevice.push_back(FMap.Apply(Plus(Centre, r)));
     r = {r.X * c - r.Y * s, r.X * s + r.Y * c};
   }
-  FRaster->AddPiece(FDevice.data(), FDevice.size());
+  FRaster->AddPiece(FDevice.data(), FDevice.size(), false);
 }
 
-void TStroker::Piece(std::initializer_list<TPointD> Points) {
+void TStroker::Piece(std::initializer_list<TPointD> Points, bool Corner) {
   FDevice.clear();
   for (const TPointD& p : Points) FDevice.push_back(FMap.Apply(p));
-  FRaster->AddPiece(FDevice.data(), FDevice.size());
+  FRaster->AddPiece(FDevice.data(), FDevice.size(), Corner);
 }
 
 void TStroker::AddLines(TCoverageRaster& Raster, const TPolylines& Lines, const TStrokeStyle& Style,

@@ -698,6 +698,37 @@ TEST(LottieRenderCoverage, ThinLinesKeepTheirWeight) {
   EXPECT_EQ(upright, (std::vector<int>{0, 140, 255, 38, 0}));
 }
 
+TEST(LottieRenderCoverage, ThinSlopingLinesCoverTheirExactArea) {
+  // A line 1.5 px wide rising 2 px over 80: its near-level edges pass through every height
+  // within a pixel, and the reference renderer's coverage follows them smoothly. Quarter
+  // rows would put pixels up to 1/8 of their area (32 alpha) off the exact figure, enough
+  // to move runs of them across half coverage; every pixel must stay within 20. The ends
+  // lie so that the outline's corners sit on quarter rows.
+  const TPointD from{10, 20.25}, to{90, 22.25};
+  constexpr double kHalf = 0.75;
+  auto scene = MakeScene();
+  Add(scene->Root, Stroke({Line(from, to)}, kWhite, 2 * kHalf));
+  TCoverageSurface s(100, 100);
+  s.Draw(*scene);
+  const double dx = to.X - from.X, dy = to.Y - from.Y, length = std::hypot(dx, dy);
+  auto inside = [&](double X, double Y) {
+    const double along = ((X - from.X) * dx + (Y - from.Y) * dy) / length;
+    const double across = ((Y - from.Y) * dx - (X - from.X) * dy) / length;
+    return along >= 0 && along <= length && std::fabs(across) <= kHalf;
+  };
+  constexpr int kGrid = 32;
+  int worst = 0, worstX = 0, worstY = 0;
+  for (int y = 17; y <= 25; ++y)
+    for (int x = 15; x <= 85; ++x) {
+      int hits = 0;
+      for (int j = 0; j < kGrid; ++j)
+        for (int i = 0; i < kGrid; ++i) hits += inside(x + (i + 0.5) / kGrid, y + (j + 0.5) / kGrid);
+      const int error = std::abs(s.Alpha(x, y) - hits * 255 / (kGrid * kGrid));
+      if (error > worst) worst = error, worstX = x, worstY = y;
+    }
+  EXPECT_LE(worst, 20) << "at " << worstX << "," << worstY;
+}
+
 TEST(LottieRenderCoverage, EachPaintIsBlendedOnItsOwn) {
   // A shape painted twice, as repeater copies that come round onto each other are: its
   // half-covered edge pixel is half covered twice over (alpha 128, then 128 + 128 * 127 /
