@@ -378,7 +378,10 @@ void TWinControl::SetParent(TWinControl* AParent) {
 
 void TWinControl::UpdateBoundsRect(const TRect& R) {
   if (FHandle == nullptr) return;
-  ::SetWindowPos(FHandle, nullptr, R.Left, R.Top, R.Width(), R.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  // Each placement would otherwise erase the parent and every child still waiting for its
+  // paint, once per child placed: during a layout the erase comes with the one paint after it.
+  const UINT deferErase = LayoutDefersPaints() ? SWP_DEFERERASE : 0;
+  ::SetWindowPos(FHandle, nullptr, R.Left, R.Top, R.Width(), R.Height(), SWP_NOZORDER | SWP_NOACTIVATE | deferErase);
 }
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) { inherited::SetBounds(ALeft, ATop, AWidth, AHeight); }

@@ -166,6 +166,50 @@ TEST(Alignment, AnchorsKeepDistanceToRightAndBottomOnParentResize) {
   form->Free();
 }
 
+// Erases sent to each window, counted through a hook on the thread's sent messages.
+std::map<HWND, int>* SentErases = nullptr;
+HHOOK EraseHook = nullptr;
+
+LRESULT CALLBACK CountErases(int Code, WPARAM W, LPARAM L) {
+  if (Code == HC_ACTION && SentErases != nullptr && reinterpret_cast<CWPSTRUCT*>(L)->message == WM_ERASEBKGND)
+    ++(*SentErases)[reinterpret_cast<CWPSTRUCT*>(L)->hwnd];
+  return ::CallNextHookEx(EraseHook, Code, W, L);
+}
+
+// A resize places the children one after the other. Placing one must not erase its parent
+// and the siblings placed before it (the window placed first was erased once per sibling):
+// a window is erased by the system for the new size and by its one paint, whatever the
+// number of its siblings, and the paint still comes.
+TEST(Alignment, PlacingChildrenOnResizeLeavesTheirErasesToThePaint) {
+  TDemoTree tree;
+  tree.Form->Show();
+  ::RedrawWindow(tree.Form->WindowHandle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  PumpPending();
+  for (const TSize step : {TSize{40, 30}, TSize{-25, 12}, TSize{9, -40}}) {
+    SCOPED_TRACE(testing::Message() << "step " << step.cx << " x " << step.cy);
+    std::map<std::wstring, int> paintsBefore;
+    for (const auto& [name, c] : tree.Named)
+      if (auto* p = dynamic_cast<TTestPanel*>(c)) paintsBefore[name] = p->PaintCount;
+    std::map<HWND, int> erases;
+    SentErases = &erases;
+    EraseHook = ::SetWindowsHookExW(WH_CALLWNDPROC, CountErases, nullptr, ::GetCurrentThreadId());
+    ::SetWindowPos(tree.Form->WindowHandle(), nullptr, 0, 0, tree.Form->Width() + step.cx,
+                   tree.Form->Height() + step.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    std::map<HWND, int> bySize = erases;
+    PumpPending();
+    ::RedrawWindow(tree.Form->WindowHandle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ::UnhookWindowsHookEx(EraseHook);
+    SentErases = nullptr;
+    for (const auto& [name, c] : tree.Named) {
+      auto* p = dynamic_cast<TTestPanel*>(c);
+      if (p == nullptr) continue;
+      EXPECT_LE(bySize[p->WindowHandle()], 1) << ToUtf8(name) << " erased again while its siblings were placed";
+      EXPECT_LE(erases[p->WindowHandle()], 2) << ToUtf8(name);
+      EXPECT_GT(p->PaintCount, paintsBefore[name]) << ToUtf8(name) << " not painted after the step";
+    }
+  }
+}
+
 TEST(Tree, ControlsListsGraphicChildrenBeforeWindowedOnesAndBringToFrontReorders) {
   auto* form = TCustomForm::CreateNew(nullptr);
   auto* w1 = new TTestPanel(form);
