@@ -9,8 +9,10 @@
 #include <cstring>
 #include <istream>
 #include <limits>
+#include <memory>
 #include <new>
 
+#include "framework/PngFilters.h"
 #include "framework/PngImage.h"
 
 namespace KaPng {
@@ -253,9 +255,10 @@ class TInflateStream {
 
 // Exactly Expected bytes; the zlib stream must end (its Adler-32 checked). Data past the
 // expected size is inflated and dropped: it cannot change the picture.
-std::vector<uint8_t> Inflate(const std::vector<uint8_t>& In, size_t Expected) {
+// The buffer is left uninitialised: inflate writes every byte of it or the decode fails.
+std::unique_ptr<uint8_t[]> Inflate(const std::vector<uint8_t>& In, size_t Expected) {
   constexpr size_t kStep = size_t(1) << 30;  // zlib counts in uInt
-  std::vector<uint8_t> out(Expected);
+  auto out = std::make_unique_for_overwrite<uint8_t[]>(std::max<size_t>(Expected, 1));
   uint8_t spill[4096];
   TInflateStream stream;
   z_stream& z = stream.Z();
@@ -269,7 +272,7 @@ std::vector<uint8_t> Inflate(const std::vector<uint8_t>& In, size_t Expected) {
     }
     bool spilling = outPos == Expected;
     size_t room = spilling ? sizeof(spill) : std::min(kStep, Expected - outPos);
-    z.next_out = spilling ? spill : out.data() + outPos;
+    z.next_out = spilling ? spill : out.get() + outPos;
     z.avail_out = static_cast<uInt>(room);
     int ret = inflate(&z, Z_NO_FLUSH);
     if (!spilling) outPos += room - z.avail_out;
@@ -282,41 +285,6 @@ std::vector<uint8_t> Inflate(const std::vector<uint8_t>& In, size_t Expected) {
   }
   if (outPos < Expected) Fail(L"the image data is too short for the picture");
   return out;
-}
-
-uint8_t Paeth(int a, int b, int c) {
-  int p = a + b - c;
-  int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-  if (pa <= pb && pa <= pc) return static_cast<uint8_t>(a);
-  return static_cast<uint8_t>(pb <= pc ? b : c);
-}
-
-// Undoes the filter of one row in place; Prev is the unfiltered row above (zeros for the
-// first row of a pass).
-void UnfilterRow(uint8_t Filter, uint8_t* Row, const uint8_t* Prev, size_t Count, size_t Stride) {
-  switch (Filter) {
-    case 0: break;
-    case 1:
-      for (size_t i = Stride; i < Count; ++i) Row[i] = uint8_t(Row[i] + Row[i - Stride]);
-      break;
-    case 2:
-      for (size_t i = 0; i < Count; ++i) Row[i] = uint8_t(Row[i] + Prev[i]);
-      break;
-    case 3:
-      for (size_t i = 0; i < Count; ++i) {
-        int left = i >= Stride ? Row[i - Stride] : 0;
-        Row[i] = uint8_t(Row[i] + ((left + Prev[i]) >> 1));
-      }
-      break;
-    case 4:
-      for (size_t i = 0; i < Count; ++i) {
-        int left = i >= Stride ? Row[i - Stride] : 0;
-        int upLeft = i >= Stride ? Prev[i - Stride] : 0;
-        Row[i] = uint8_t(Row[i] + Paeth(left, Prev[i], upLeft));
-      }
-      break;
-    default: Fail(Format(L"unknown filter type %d", int(Filter)));
-  }
 }
 
 // ---- Expanding to RGBA ------------------------------------------------------------------
@@ -343,17 +311,61 @@ uint8_t To8(unsigned Value, int Depth) {
 
 class TExpander {
  public:
-  TExpander(const TChunks& C, uint8_t* Pixels) : FC(C), FH(C.Header), FPixels(Pixels) {}
-
-  void Row(const TPass& P, uint32_t PassRow, const uint8_t* Data) const {
-    size_t y = P.Y0 + size_t(PassRow) * P.DY;
-    for (uint32_t i = 0; i < P.Width; ++i) {
-      size_t x = P.X0 + size_t(i) * P.DX;
-      Pixel(Data, i, FPixels + (y * FH.Width + x) * 4);
+  TExpander(const TChunks& C, uint8_t* Pixels) : FC(C), FH(C.Header), FPixels(Pixels) {
+    const size_t entries = C.Palette.size() / 3;
+    for (size_t i = 0; i < entries; ++i) {
+      uint8_t* entry = FPaletteRGBA[i];
+      std::memcpy(entry, &C.Palette[i * 3], 3);
+      entry[3] = i < C.PaletteAlpha.size() ? C.PaletteAlpha[i] : 255;
     }
   }
 
+  void Row(const TPass& P, uint32_t PassRow, const uint8_t* Data) const {
+    const size_t y = P.Y0 + size_t(PassRow) * P.DY;
+    uint8_t* out = FPixels + (y * FH.Width + P.X0) * 4;
+    const size_t step = size_t(P.DX) * 4;
+    if (FH.BitDepth == 8 && Row8(Data, P.Width, out, step)) return;
+    for (uint32_t i = 0; i < P.Width; ++i, out += step) Pixel(Data, i, out);
+  }
+
  private:
+  // The common 8-bit rows with the colour type decided once per row instead of per sample.
+  bool Row8(const uint8_t* In, uint32_t Count, uint8_t* Out, size_t Step) const {
+    switch (FH.ColorType) {
+      case ctRGBA:
+        if (Step == 4) {
+          std::memcpy(Out, In, size_t(Count) * 4);
+        } else {
+          for (uint32_t i = 0; i < Count; ++i, In += 4, Out += Step) std::memcpy(Out, In, 4);
+        }
+        return true;
+      case ctRGB:
+        if (FC.HasColorKey) return false;
+        for (uint32_t i = 0; i < Count; ++i, In += 3, Out += Step) {
+          Out[0] = In[0];
+          Out[1] = In[1];
+          Out[2] = In[2];
+          Out[3] = 255;
+        }
+        return true;
+      case ctGreyAlpha:
+        for (uint32_t i = 0; i < Count; ++i, In += 2, Out += Step) {
+          Out[0] = Out[1] = Out[2] = In[0];
+          Out[3] = In[1];
+        }
+        return true;
+      case ctPalette: {
+        const size_t entries = FC.Palette.size() / 3;
+        for (uint32_t i = 0; i < Count; ++i, Out += Step) {
+          if (In[i] >= entries) Fail(Format(L"palette index %u out of range", unsigned(In[i])));
+          std::memcpy(Out, FPaletteRGBA[In[i]], 4);
+        }
+        return true;
+      }
+      default: return false;  // grey, whose colour key needs the sample's full value
+    }
+  }
+
   void Pixel(const uint8_t* Row, size_t I, uint8_t* Out) const {
     const int d = FH.BitDepth;
     switch (FH.ColorType) {
@@ -390,6 +402,7 @@ class TExpander {
   const TChunks& FC;
   const THeader& FH;
   uint8_t* FPixels;
+  uint8_t FPaletteRGBA[256][4] = {};
 };
 
 TPNGTransparencyMode ModeOf(const TChunks& C) {
@@ -413,13 +426,13 @@ TImageData DecodeChunks(const TChunks& C) {
     Fail(Format(L"the image data is far too short for a picture of %u x %u pixels", h.Width, h.Height));
   if (expected > std::numeric_limits<size_t>::max() || uint64_t(h.Width) * h.Height * 4 > std::numeric_limits<size_t>::max())
     Fail(Format(L"a picture of %u x %u pixels is too large", h.Width, h.Height));
-  std::vector<uint8_t> filtered = Inflate(C.ImageData, static_cast<size_t>(expected));
+  const std::unique_ptr<uint8_t[]> filtered = Inflate(C.ImageData, static_cast<size_t>(expected));
 
   TImageData image;
   image.Pixels.resize(size_t(h.Width) * h.Height * 4);
   TExpander expander(C, image.Pixels.data());
   const size_t stride = h.FilterStride();
-  uint8_t* at = filtered.data();
+  uint8_t* at = filtered.get();
   for (const TPass& p : Passes(h)) {
     if (p.Width == 0 || p.Height == 0) continue;
     const size_t rowBytes = static_cast<size_t>(h.RowBytes(p.Width));
@@ -427,7 +440,7 @@ TImageData DecodeChunks(const TChunks& C) {
     const uint8_t* prev = zeros.data();
     for (uint32_t r = 0; r < p.Height; ++r) {
       uint8_t* row = at + 1;
-      UnfilterRow(at[0], row, prev, rowBytes, stride);
+      if (!UnfilterRow(at[0], row, prev, rowBytes, stride)) Fail(Format(L"unknown filter type %d", int(at[0])));
       expander.Row(p, r, row);
       prev = row;
       at += 1 + rowBytes;

@@ -11,10 +11,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "framework/PngFilters.h"
 #include "framework/PngImage.h"
 
 namespace {
@@ -321,6 +323,44 @@ TEST(PngDecode, EveryFilterType) {
         EXPECT_EQ(png.Pixel(x, y), 0xFF000000 | g << 16 | g << 8 | g) << x << "," << y;
       }
   }
+}
+
+// The filters straight from their definition, byte by byte, to hold the pixel-wide paths to.
+uint8_t ReferencePaeth(int a, int b, int c) {
+  const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+  return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+}
+
+void ReferenceUnfilter(uint8_t Filter, std::vector<uint8_t>& Row, const std::vector<uint8_t>& Prev, size_t Stride) {
+  for (size_t i = 0; i < Row.size(); ++i) {
+    const int a = i >= Stride ? Row[i - Stride] : 0, b = Prev[i], c = i >= Stride ? Prev[i - Stride] : 0;
+    const int predicted = Filter == 1 ? a : Filter == 2 ? b : Filter == 3 ? (a + b) / 2 : Filter == 4 ? ReferencePaeth(a, b, c) : 0;
+    Row[i] = static_cast<uint8_t>(Row[i] + predicted);
+  }
+}
+
+// Every filter at every stride a picture can have, over rows drawn from a few values near
+// the ends of the byte range, so that the Paeth distances tie and the sums wrap often.
+TEST(PngDecode, FiltersMatchTheirDefinitionAtEveryStride) {
+  std::mt19937 random(11);
+  const uint8_t values[] = {0, 1, 2, 127, 128, 129, 253, 254, 255};
+  std::uniform_int_distribution<size_t> pick(0, std::size(values) - 1);
+  for (size_t stride : {1, 2, 3, 4, 6, 8})
+    for (uint8_t filter = 0; filter <= 4; ++filter)
+      for (size_t pixels : {1, 2, 5, 33}) {
+        SCOPED_TRACE(testing::Message() << "stride " << stride << ", filter " << int(filter) << ", " << pixels << " pixels");
+        for (int round = 0; round < 20; ++round) {
+          std::vector<uint8_t> prev(stride * pixels), row(stride * pixels);
+          for (uint8_t& v : prev) v = values[pick(random)];
+          for (uint8_t& v : row) v = values[pick(random)];
+          std::vector<uint8_t> expected = row;
+          ReferenceUnfilter(filter, expected, prev, stride);
+          ASSERT_TRUE(KaPng::UnfilterRow(filter, row.data(), prev.data(), row.size(), stride));
+          ASSERT_EQ(row, expected);
+        }
+      }
+  uint8_t row[4] = {};
+  EXPECT_FALSE(KaPng::UnfilterRow(5, row, row, 4, 4)) << "filter types end at 4";
 }
 
 // 3 x 2 pixels interlaced: passes 2, 3 and 5 are empty and carry no bytes at all.
