@@ -3,6 +3,8 @@
 // path still frees what it made and leaves borrowed DCs as it found them.
 #pragma once
 
+#include <climits>
+#include <cstdint>
 #include <utility>
 
 #include "framework/Types.h"
@@ -199,6 +201,13 @@ class TSelectObject {
 // A bottom-up DIB section of Width x Height at 24 or 32 bits per pixel, zero-filled;
 // *Bits receives the pixel memory (the bottom row first). Throws when GDI cannot make it.
 inline TBitmapHandle CreateBottomUpDIB(int Width, int Height, int BitsPerPixel, void** Bits) {
+  // GDI's drawing code reaches rows by 32-bit byte offsets: a 64-bit process can be given a
+  // section past 2 GB, and drawing into it then faults inside the system, where the fault is
+  // swallowed along with every destructor between it and the window procedure. Refused here
+  // as the 32-bit build's allocation would be.
+  const uint64_t rowBytes = (uint64_t(Width) * uint64_t(BitsPerPixel) + 31) / 32 * 4;
+  if (Width < 0 || Height < 0 || rowBytes * uint64_t(Height) > uint64_t(INT_MAX))
+    throw EOutOfResources(L"Out of system resources (bitmap)");
   BITMAPINFO bi{};
   bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   bi.bmiHeader.biWidth = Width;

@@ -296,7 +296,10 @@ TEST(ResourceFailures, ABitmapTooBigForMemoryIsRefusedAndTheOldPictureKept) {
   bmp.SetPixelFormat(pf32bit);
   bmp.Canvas()->Brush()->SetColor(clRed);
   bmp.Canvas()->FillRect(Rect(0, 0, 10, 10));
-  EXPECT_THROW(bmp.SetSize(40000, 40000), EOutOfResources);
+  // The last two fit a 64-bit address space, but not GDI's 32-bit row offsets (just past
+  // 2 GB is 23171 x 23171 at 4 bytes).
+  for (int side : {40000, 32000, 23171})
+    EXPECT_THROW(bmp.SetSize(side, side), EOutOfResources) << side;
   EXPECT_EQ(bmp.Width(), 10);
   EXPECT_EQ(bmp.Height(), 10);
   EXPECT_EQ(::GetPixel(bmp.Canvas()->Handle(), 5, 5), RGB(255, 0, 0));
@@ -304,24 +307,41 @@ TEST(ResourceFailures, ABitmapTooBigForMemoryIsRefusedAndTheOldPictureKept) {
 
 // A control grown past what memory can buffer reports the failure (it is logged; nothing
 // escapes the message loop), the rest of the window paints, and the control paints again once
-// it is back to a size that fits.
+// it is back to a size that fits, with no handle or object left over from the failed paints.
+// On 64-bit builds a buffer that size can be allocated, and drawing into it faulted inside
+// GDI, where the fault was swallowed with the destructors of the paint that held it.
 TEST(ResourceFailures, AControlTooBigForItsBufferFailsItsPaintsAloneAndRecovers) {
-  TMainWindow w;
-  RepaintAll();
-  for (TkaCustomControl* c : std::initializer_list<TkaCustomControl*>{
-           Form1->kaGPPanel15, Form1->kaGPToggleSwitch1, Form1->kaAdvancedComboBox1, Form1->kaButton1}) {
-    SCOPED_TRACE(testing::Message() << std::string(c->Name().begin(), c->Name().end()));
-    const TRect was = c->BoundsRect();
-    c->SetBounds(0, 0, 32000, 32000);
+  // Counted around the window's whole life, after a first window has made what the process
+  // keeps once made (fonts, styles), since a control grown that big also makes things its
+  // window keeps until it goes (its page's scroll bars).
+  {
+    TMainWindow first;
     RepaintAll();
-    c->SetBoundsRect(was);
-    const int exceptions = Application->ExceptionCount();
-    const int paints = c->PaintStats().Paints;
-    RepaintAll();
-    EXPECT_EQ(Application->ExceptionCount(), exceptions) << "paints fail again at the old size";
-    EXPECT_GT(c->PaintStats().Paints, paints) << "the control paints again";
   }
-  EXPECT_TRUE(::IsWindowVisible(Form1->Handle()));
+  Settle(100);
+  const int gdi = GdiObjectCount();
+  const int alive = TObject::AliveCount();
+  {
+    TMainWindow w;
+    RepaintAll();
+    for (TkaCustomControl* c : std::initializer_list<TkaCustomControl*>{
+             Form1->kaGPPanel15, Form1->kaGPToggleSwitch1, Form1->kaAdvancedComboBox1, Form1->kaButton1}) {
+      SCOPED_TRACE(testing::Message() << std::string(c->Name().begin(), c->Name().end()));
+      const TRect was = c->BoundsRect();
+      c->SetBounds(0, 0, 32000, 32000);
+      RepaintAll();
+      c->SetBoundsRect(was);
+      const int exceptions = Application->ExceptionCount();
+      const int paints = c->PaintStats().Paints;
+      RepaintAll();
+      EXPECT_EQ(Application->ExceptionCount(), exceptions) << "paints fail again at the old size";
+      EXPECT_GT(c->PaintStats().Paints, paints) << "the control paints again";
+    }
+    EXPECT_TRUE(::IsWindowVisible(Form1->Handle()));
+  }
+  Settle(100);
+  EXPECT_EQ(TObject::AliveCount(), alive);
+  EXPECT_NEAR(GdiObjectCount(), gdi, 2);
 }
 
 }  // namespace
