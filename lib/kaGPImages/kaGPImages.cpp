@@ -1,52 +1,23 @@
 #include "lib/kaGPImages/kaGPImages.h"
 
-#include <sstream>
-
 #include "framework/TypeInfo.h"
 #include "lib/kaGPUtils/GPPrimitives.h"
 
 // ---- Cached image -----------------------------------------------------------------------------
 
-// A decoded GDI+ bitmap together with the stream it was decoded from, which GDI+ may read
-// for as long as the bitmap lives; the bitmap goes first.
+// The GDI+ bitmap the item draws, made from its picture.
 class TkaGPImageCollectionItem::TCachedImage {
  public:
-  TCachedImage(std::unique_ptr<Gdiplus::Bitmap> Image, IStream* Stream) : FImage(std::move(Image)), FStream(Stream) {}
-  ~TCachedImage() {
-    FImage.reset();
-    if (FStream != nullptr) FStream->Release();
-  }
+  explicit TCachedImage(std::unique_ptr<Gdiplus::Bitmap> Image) : FImage(std::move(Image)) {}
   TCachedImage(const TCachedImage&) = delete;
   TCachedImage& operator=(const TCachedImage&) = delete;
   Gdiplus::Bitmap* Image() const { return FImage.get(); }
 
  private:
   std::unique_ptr<Gdiplus::Bitmap> FImage;
-  IStream* FStream;
 };
 
 namespace {
-
-// A stream reference released when it goes, unless handed on with Release.
-class TStreamRef {
- public:
-  TStreamRef() = default;
-  ~TStreamRef() {
-    if (FStream != nullptr) FStream->Release();
-  }
-  TStreamRef(const TStreamRef&) = delete;
-  TStreamRef& operator=(const TStreamRef&) = delete;
-  IStream** Out() { return &FStream; }
-  IStream* Get() const { return FStream; }
-  IStream* Release() {
-    IStream* s = FStream;
-    FStream = nullptr;
-    return s;
-  }
-
- private:
-  IStream* FStream = nullptr;
-};
 
 // Takes the bitmap's change notification away while it lives, and gives it back.
 class TDetachedOnChange {
@@ -87,23 +58,46 @@ Gdiplus::Bitmap* TkaGPImageCollectionItem::CachedImage() const { return FCached 
 
 void TkaGPImageCollectionItem::FreeCachedImage() { FCached.reset(); }
 
+namespace {
+// What GDI+ decodes a PNG of these pixels to: ARGB when any pixel is not opaque or the
+// picture has an alpha channel, RGB otherwise.
+bool PngHasAlpha(const KaPng::TImageData& Image) {
+  if (Image.ColorType == KaPng::ctGreyAlpha || Image.ColorType == KaPng::ctRGBA) return true;
+  for (size_t i = 3; i < Image.Pixels.size(); i += 4)
+    if (Image.Pixels[i] != 255) return true;
+  return false;
+}
+}  // namespace
+
+// Straight from the decoded pixels into GDI+'s memory, in the format GDI+ would decode the
+// picture to: encoding it again for GDI+ to decode took most of the main window's start-up.
 void TkaGPImageCollectionItem::BuildFromPng() {
   FreeCachedImage();
-  if (FPngImage->Empty() || FPngImage->Width() * FPngImage->Height() == 0) return;
-  std::ostringstream encoded(std::ios::binary);
-  FPngImage->SaveToStream(encoded);
-  const std::string bytes = encoded.str();
-  TStreamRef stream;
-  if (FAILED(::CreateStreamOnHGlobal(nullptr, TRUE, stream.Out())))
-    throw EOutOfResources(L"Out of system resources (stream)");
-  ULONG written = 0;
-  stream.Get()->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
-  LARGE_INTEGER zero{};
-  stream.Get()->Seek(zero, STREAM_SEEK_SET, nullptr);
+  const int w = FPngImage->Width(), h = FPngImage->Height();
+  if (FPngImage->Empty() || w <= 0 || h <= 0) return;
+  const KaPng::TImageData& data = FPngImage->ImageData();
+  const bool alpha = PngHasAlpha(data);
+  const Gdiplus::PixelFormat format = alpha ? PixelFormat32bppARGB : PixelFormat24bppRGB;
   GPEnsureStarted();
-  auto image = std::make_unique<Gdiplus::Bitmap>(stream.Get(), FALSE);
-  if (image->GetLastStatus() != Gdiplus::Ok) return;  // undecodable: no cached image, nothing drawn
-  FCached = std::make_unique<TCachedImage>(std::move(image), stream.Release());
+  auto image = std::make_unique<Gdiplus::Bitmap>(w, h, format);
+  if (image->GetLastStatus() != Gdiplus::Ok) return;  // no memory for it: nothing drawn
+  image->SetResolution(96, 96);                       // as a PNG without a pHYs chunk
+  Gdiplus::Rect all(0, 0, w, h);
+  Gdiplus::BitmapData locked{};
+  if (image->LockBits(&all, Gdiplus::ImageLockModeWrite, format, &locked) != Gdiplus::Ok) return;
+  const int bytes = alpha ? 4 : 3;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* from = data.Pixels.data() + static_cast<size_t>(y) * w * 4;
+    uint8_t* to = static_cast<uint8_t*>(locked.Scan0) + static_cast<ptrdiff_t>(y) * locked.Stride;
+    for (int x = 0; x < w; ++x, from += 4, to += bytes) {
+      to[0] = from[2];
+      to[1] = from[1];
+      to[2] = from[0];
+      if (alpha) to[3] = from[3];
+    }
+  }
+  image->UnlockBits(&locked);
+  FCached = std::make_unique<TCachedImage>(std::move(image));
 }
 
 void TkaGPImageCollectionItem::BuildFromBitmap() {
@@ -125,7 +119,7 @@ void TkaGPImageCollectionItem::BuildFromBitmap() {
     FBitmap->SetAlphaFormat(afIgnored);
   }
   if (image->GetLastStatus() != Gdiplus::Ok) return;
-  FCached = std::make_unique<TCachedImage>(std::move(image), nullptr);
+  FCached = std::make_unique<TCachedImage>(std::move(image));
 }
 
 void TkaGPImageCollectionItem::EnsureCachedImage() {
