@@ -257,9 +257,10 @@ void TkaCustomControl::CaptureParentBackground() {
 }
 
 void TkaCustomControl::RecaptureAndNotify() {
-  // While a layout is under way the parent has not painted its new look yet; the paint that
+  // While a layout is under way the parent has not painted its new look yet, and a window
+  // not on screen (a form still being read and placed) has nothing to show: the paint that
   // follows captures it (a paint from the system always does).
-  if (!LayoutDefersPaints()) CaptureParentBackground();
+  if (!LayoutDefersPaints() && HandleAllocated() && ::IsWindowVisible(Handle())) CaptureParentBackground();
   RePaintControl();
   UpdateControls();
 }
