@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "framework/PngFilters.h"
 #include "framework/PngImage.h"
 
 namespace KaPng {
@@ -34,20 +35,6 @@ void WriteChunk(std::ostream& S, const char* Type, const uint8_t* Data, size_t S
   S.write(reinterpret_cast<const char*>(tail), 4);
 }
 
-bool NeedsAlpha(const TImageData& Image) {
-  if (Image.ColorType == ctGreyAlpha || Image.ColorType == ctRGBA) return true;
-  for (size_t i = 3; i < Image.Pixels.size(); i += 4)
-    if (Image.Pixels[i] != 255) return true;
-  return false;
-}
-
-uint8_t Paeth(int a, int b, int c) {
-  int p = a + b - c;
-  int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-  if (pa <= pb && pa <= pc) return static_cast<uint8_t>(a);
-  return static_cast<uint8_t>(pb <= pc ? b : c);
-}
-
 // Out[0] is the filter type, Out[1..] the filtered row. Prev is the raw row above (zeros
 // for the first).
 void FilterRow(int Filter, const uint8_t* Row, const uint8_t* Prev, size_t Count, size_t Stride, uint8_t* Out) {
@@ -60,7 +47,7 @@ void FilterRow(int Filter, const uint8_t* Row, const uint8_t* Prev, size_t Count
       case 1: predictor = left; break;
       case 2: predictor = Prev[i]; break;
       case 3: predictor = (left + Prev[i]) >> 1; break;
-      case 4: predictor = Paeth(left, Prev[i], upLeft); break;
+      case 4: predictor = PaethPredictor(left, Prev[i], upLeft); break;
       default: break;
     }
     Out[i + 1] = static_cast<uint8_t>(Row[i] - predictor);
@@ -125,6 +112,13 @@ class TImageDataWriter {
 };
 
 }  // namespace
+
+bool NeedsAlpha(const TImageData& Image) {
+  if (Image.ColorType == ctGreyAlpha || Image.ColorType == ctRGBA) return true;
+  for (size_t i = 3; i < Image.Pixels.size(); i += 4)
+    if (Image.Pixels[i] != 255) return true;
+  return false;
+}
 
 void Encode(const TImageData& Image, std::ostream& Stream) {
   static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

@@ -2,7 +2,6 @@
 
 #include <emmintrin.h>
 
-#include <cstdlib>
 #include <cstring>
 
 // Sub, Average and Paeth depend on the pixel just unfiltered to the left, so they cannot run
@@ -82,12 +81,6 @@ void UnfilterPaethPixels(uint8_t* Row, const uint8_t* Prev, size_t Count) {
   }
 }
 
-inline uint8_t Paeth(int a, int b, int c) {
-  const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-  if (pa <= pb && pa <= pc) return static_cast<uint8_t>(a);
-  return static_cast<uint8_t>(pb <= pc ? b : c);
-}
-
 // The byte loops, for any stride. The first pixel has nothing to its left (zeros).
 void UnfilterSubBytes(uint8_t* Row, size_t Count, size_t Stride) {
   for (size_t i = Stride; i < Count; ++i) Row[i] = uint8_t(Row[i] + Row[i - Stride]);
@@ -102,7 +95,7 @@ void UnfilterAverageBytes(uint8_t* Row, const uint8_t* Prev, size_t Count, size_
 void UnfilterPaethBytes(uint8_t* Row, const uint8_t* Prev, size_t Count, size_t Stride) {
   size_t i = 0;
   for (; i < Stride && i < Count; ++i) Row[i] = uint8_t(Row[i] + Prev[i]);
-  for (; i < Count; ++i) Row[i] = uint8_t(Row[i] + Paeth(Row[i - Stride], Prev[i], Prev[i - Stride]));
+  for (; i < Count; ++i) Row[i] = uint8_t(Row[i] + PaethPredictor(Row[i - Stride], Prev[i], Prev[i - Stride]));
 }
 
 }  // namespace

@@ -7,6 +7,15 @@
 
 namespace KaPng {
 
+// The Paeth predictor of the left (a), upper (b) and upper-left (c) bytes: whichever is
+// nearest to a + b - c, ties going to a, then b.
+inline uint8_t PaethPredictor(int a, int b, int c) {
+  const int pa = b > c ? b - c : c - b, pb = a > c ? a - c : c - a;
+  const int sum = a + b - 2 * c, pc = sum < 0 ? -sum : sum;
+  if (pa <= pb && pa <= pc) return static_cast<uint8_t>(a);
+  return static_cast<uint8_t>(pb <= pc ? b : c);
+}
+
 // Undoes the filter of one row of Count bytes in place. Prev is the unfiltered row above
 // (zeros for the first row of a pass); Stride is the byte distance to the same byte of the
 // pixel to the left (at least 1). False for a filter type PNG does not define.

@@ -41,6 +41,10 @@ TImageData Decode(std::istream& Stream);
 // opaque. Fails with EInvalidGraphic when the stream refuses the data.
 void Encode(const TImageData& Image, std::ostream& Stream);
 
+// Whether the picture is written (and read back by any decoder) with an alpha channel: it
+// has one, or some pixel is not opaque.
+bool NeedsAlpha(const TImageData& Image);
+
 }  // namespace KaPng
 
 class TPngImage : public TGraphic {

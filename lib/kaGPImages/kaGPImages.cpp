@@ -58,25 +58,15 @@ Gdiplus::Bitmap* TkaGPImageCollectionItem::CachedImage() const { return FCached 
 
 void TkaGPImageCollectionItem::FreeCachedImage() { FCached.reset(); }
 
-namespace {
-// What GDI+ decodes a PNG of these pixels to: ARGB when any pixel is not opaque or the
-// picture has an alpha channel, RGB otherwise.
-bool PngHasAlpha(const KaPng::TImageData& Image) {
-  if (Image.ColorType == KaPng::ctGreyAlpha || Image.ColorType == KaPng::ctRGBA) return true;
-  for (size_t i = 3; i < Image.Pixels.size(); i += 4)
-    if (Image.Pixels[i] != 255) return true;
-  return false;
-}
-}  // namespace
-
 // Straight from the decoded pixels into GDI+'s memory, in the format GDI+ would decode the
-// picture to: encoding it again for GDI+ to decode took most of the main window's start-up.
+// picture to (ARGB when it needs alpha, RGB otherwise): encoding it again for GDI+ to decode
+// took most of the main window's start-up.
 void TkaGPImageCollectionItem::BuildFromPng() {
   FreeCachedImage();
   const int w = FPngImage->Width(), h = FPngImage->Height();
   if (FPngImage->Empty() || w <= 0 || h <= 0) return;
   const KaPng::TImageData& data = FPngImage->ImageData();
-  const bool alpha = PngHasAlpha(data);
+  const bool alpha = KaPng::NeedsAlpha(data);
   const Gdiplus::PixelFormat format = alpha ? PixelFormat32bppARGB : PixelFormat24bppRGB;
   GPEnsureStarted();
   auto image = std::make_unique<Gdiplus::Bitmap>(w, h, format);
