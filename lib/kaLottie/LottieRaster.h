@@ -6,7 +6,7 @@
 // rows per pixel, at y + 1/8, 3/8, 5/8 and 7/8, each crossing the shape exactly from edge to
 // edge, so a pixel's coverage is the mean of four exact horizontal overlaps. Straight edges
 // land where those players put them, and thin lines get the same weight. Thin strokes take
-// eight rows, as those players' coverage does not step by quarter rows along a near-level
+// sixteen rows, as those players' coverage does not step by quarter rows along a near-level
 // edge (see kThinStrokeSampleRows).
 //
 // Strokes become a union of pieces (a strip along each run of gently bending segments, a
@@ -77,8 +77,11 @@ class TCoverageRaster {
   // The reference players measure an outline's coverage all but exactly: along a
   // near-level edge it changes smoothly from pixel to pixel, where four rows cut it into
   // quarter steps. On a line one or two pixels wide nearly every pixel is an edge pixel, and
-  // such a step lands whole runs of them on the wrong side of half coverage.
-  static constexpr int kThinStrokeSampleRows = 8;
+  // such a step lands whole runs of them on the wrong side of half coverage. Sixteen rows
+  // rather than eight brought the last thin curved strokes of the reference frames over
+  // the goal (an abstract_circle frame from 0.9485 to 0.9504) at no cost worth measuring
+  // on small icons.
+  static constexpr int kThinStrokeSampleRows = 16;
   static constexpr double kThinStroke = 2;
   // Flattening error allowed for curves, in pixels.
   static constexpr double kTolerance = 0.05;
@@ -155,6 +158,8 @@ class TStroker {
   void AddLines(TCoverageRaster& Raster, const TPolylines& Lines, const TStrokeStyle& Style, const TMatrix& ToDevice);
 
  private:
+  // Takes on the stroke's style and map; false when it draws nothing.
+  bool Begin(TCoverageRaster& Raster, const TStrokeStyle& Style, const TMatrix& ToDevice);
   bool Prepare(const TPolylines& Lines, const TPolylines::TLine& L);
   void Merge();
   TPointD Side(size_t Vertex, size_t Segment) const;
@@ -167,6 +172,30 @@ class TStroker {
   void Pie(TPointD Centre, TPointD From, double Sweep);
   // Corner: a piece at a corner of the line (a straight join or a square cap).
   void Piece(std::initializer_list<TPointD> Points, bool Corner);
+
+  // Curves stroked along their offset curves, each side cut into quadratic pieces
+  // (LottieStrokeCurves.cpp), for paths without cusps whose offsets do not turn inside out.
+  // How far the reference players let a quadratic piece stray from the offset, in device
+  // pixels (a quarter, on a par with their coverage's quarter rows).
+  static constexpr double kQuadTolerance = 0.25;
+  struct TOffsetRay {
+    TPointD On, Dir;  // the point on one side of the curve, and the curve's direction there
+  };
+  enum class TFit { Split, Quad, Line };
+  bool CurvesFit(const TPath& Path) const;
+  void CurvePath(const TPath& Path);
+  bool CollectSegments(const TContour& C);
+  bool InsideOut() const;
+  bool CurveContour();
+  void CurveRun(size_t From, size_t Count);
+  TOffsetRay RayAt(const TPointD* P, double T, double Side) const;
+  void OffsetCurve(const TPointD* P, double Side, std::vector<TPointD>& Out);
+  void OffsetPiece(const TPointD* P, double Side, const TOffsetRay& A, const TOffsetRay& B, double T0, double T1,
+                   int Depth, std::vector<TPointD>& Out);
+  TFit FitQuad(const TOffsetRay& A, const TOffsetRay& B, const TOffsetRay& Mid, TPointD CurveMid,
+               TPointD& Control) const;
+  void AppendQuad(TPointD A, TPointD Control, TPointD B, std::vector<TPointD>& Out) const;
+  void AppendSteps(const TPointD* Q, int N, std::vector<TPointD>& Out) const;
 
   // The stroke being added.
   TCoverageRaster* FRaster = nullptr;
@@ -184,6 +213,15 @@ class TStroker {
   bool FClosed = false;
   size_t FSegments = 0;
   TPolylines FFlat;
+  // The contour being stroked along its offsets: its segments (four points each, none of
+  // them without length), whether each runs on into the next without a corner, and the
+  // two sides of the run being added. FQuadTolerance: how far a quadratic piece may stray
+  // from the offset curve; FFine: the flattening tolerance; both in the path's units.
+  std::vector<TPointD> FCurves, FPlus, FMinus;
+  std::vector<uint8_t> FRunsOn;
+  TPath FOne;
+  bool FCurveClosed = false;
+  double FQuadTolerance = 0, FFine = 0;
 };
 
 }  // namespace kaLottie::render

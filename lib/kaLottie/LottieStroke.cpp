@@ -4,7 +4,9 @@
 // open lines. Where a line bends gently (a flattened curve) the rectangles of its segments
 // meet on their miters and are drawn as one strip: at such slight bends the same union, to
 // within the flattening tolerance, with far fewer edges. The pieces are built in the path's own space and mapped to the device, so a
-// scaled or skewed transform scales or skews the pen.
+// scaled or skewed transform scales or skews the pen. Solid strokes of paths take their
+// curves' offsets instead (LottieStrokeCurves.cpp) and come here for dashes, cusps and pens
+// wider than their loops.
 #include <algorithm>
 #include <cmath>
 
@@ -226,9 +228,8 @@ void TStroker::Piece(std::initializer_list<TPointD> Points, bool Corner) {
   FRaster->AddPiece(FDevice.data(), FDevice.size(), Corner);
 }
 
-void TStroker::AddLines(TCoverageRaster& Raster, const TPolylines& Lines, const TStrokeStyle& Style,
-                        const TMatrix& ToDevice) {
-  if (!(Style.Width > 0) || !std::isfinite(Style.Width)) return;
+bool TStroker::Begin(TCoverageRaster& Raster, const TStrokeStyle& Style, const TMatrix& ToDevice) {
+  if (!(Style.Width > 0) || !std::isfinite(Style.Width)) return false;
   FRaster = &Raster;
   FStyle = &Style;
   FMap = ToDevice;
@@ -239,6 +240,12 @@ void TStroker::AddLines(TCoverageRaster& Raster, const TPolylines& Lines, const 
   const double step =
       radius > TCoverageRaster::kTolerance ? 2 * std::acos(1 - TCoverageRaster::kTolerance / radius) : kMaxArcStep;
   FArcStep = std::clamp(std::isfinite(step) ? step : kMaxArcStep, kMinArcStep, kMaxArcStep);
+  return true;
+}
+
+void TStroker::AddLines(TCoverageRaster& Raster, const TPolylines& Lines, const TStrokeStyle& Style,
+                        const TMatrix& ToDevice) {
+  if (!Begin(Raster, Style, ToDevice)) return;
   for (const TPolylines::TLine& line : Lines.Lines) {
     if (Raster.Full()) return;
     if (Prepare(Lines, line)) Line();
@@ -248,7 +255,14 @@ void TStroker::AddLines(TCoverageRaster& Raster, const TPolylines& Lines, const 
 void TStroker::AddPath(TCoverageRaster& Raster, const TPath& Path, const TStrokeStyle& Style, const TMatrix& ToDevice) {
   const double scale = MaxScale(ToDevice);
   if (!(scale > 0) || !std::isfinite(scale)) return;
-  FlattenPath(Path, TCoverageRaster::kTolerance / scale, FFlat);
+  if (!Begin(Raster, Style, ToDevice)) return;
+  FFine = TCoverageRaster::kTolerance / scale;
+  FQuadTolerance = kQuadTolerance / scale;
+  if (CurvesFit(Path)) {
+    CurvePath(Path);
+    return;
+  }
+  FlattenPath(Path, FFine, FFlat);
   AddLines(Raster, FFlat, Style, ToDevice);
 }
 
