@@ -148,6 +148,15 @@ class TCoverageRaster {
   int FMinX = 0, FMaxX = -1;
 };
 
+// Plane vector arithmetic of the strokers.
+inline TPointD Plus(TPointD A, TPointD B) { return {A.X + B.X, A.Y + B.Y}; }
+inline TPointD Minus(TPointD A, TPointD B) { return {A.X - B.X, A.Y - B.Y}; }
+inline TPointD Times(TPointD A, double K) { return {A.X * K, A.Y * K}; }
+// A quarter turn of D (the side a segment's rectangle reaches with +).
+inline TPointD Normal(TPointD D) { return {-D.Y, D.X}; }
+inline double Cross(TPointD A, TPointD B) { return A.X * B.Y - A.Y * B.X; }
+inline double Dot(TPointD A, TPointD B) { return A.X * B.X + A.Y * B.Y; }
+
 // Turns strokes into pieces for a coverage raster, keeping its scratch memory from stroke
 // to stroke. Strokes are drawn in the path's own space, so ToDevice scales and skews the
 // pen as well.

@@ -21,14 +21,6 @@ constexpr double kPi = 3.14159265358979323846;
 // Steps of a whole circle of a round join or cap, at most and at least.
 constexpr double kMinArcStep = 2 * kPi / 256, kMaxArcStep = kPi / 4;
 
-TPointD Plus(TPointD A, TPointD B) { return {A.X + B.X, A.Y + B.Y}; }
-TPointD Minus(TPointD A, TPointD B) { return {A.X - B.X, A.Y - B.Y}; }
-TPointD Times(TPointD A, double K) { return {A.X * K, A.Y * K}; }
-// A quarter turn of D (the side the segment's rectangle reaches with +).
-TPointD Normal(TPointD D) { return {-D.Y, D.X}; }
-double Cross(TPointD A, TPointD B) { return A.X * B.Y - A.Y * B.X; }
-double Dot(TPointD A, TPointD B) { return A.X * B.X + A.Y * B.Y; }
-
 }  // namespace
 
 bool TStroker::Prepare(const TPolylines& Lines, const TPolylines::TLine& L) {

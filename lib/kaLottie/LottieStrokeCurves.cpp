@@ -24,12 +24,6 @@ constexpr int kMaxDepth = 12;
 // Points per cubic at which it is checked for a cusp and its bend measured.
 constexpr int kBendSamples = 32;
 
-TPointD Plus(TPointD A, TPointD B) { return {A.X + B.X, A.Y + B.Y}; }
-TPointD Minus(TPointD A, TPointD B) { return {A.X - B.X, A.Y - B.Y}; }
-TPointD Times(TPointD A, double K) { return {A.X * K, A.Y * K}; }
-TPointD Normal(TPointD D) { return {-D.Y, D.X}; }
-double Cross(TPointD A, TPointD B) { return A.X * B.Y - A.Y * B.X; }
-double Dot(TPointD A, TPointD B) { return A.X * B.X + A.Y * B.Y; }
 double Length(TPointD A) { return std::sqrt(A.X * A.X + A.Y * A.Y); }
 
 TPointD CubicAt(const TPointD* P, double T) {
@@ -69,26 +63,33 @@ TPointD EndDirection(const TPointD* P, bool End) {
   return {};
 }
 
+// The real roots of a t^2 + b t + c, with a taken as zero where it is negligible; returns how
+// many (a double root once).
+int QuadraticRoots(double a, double b, double c, double* Roots) {
+  if (std::fabs(a) <= 1e-12 * (std::fabs(b) + std::fabs(c))) {
+    if (b == 0) return 0;
+    Roots[0] = -c / b;
+    return 1;
+  }
+  const double disc = b * b - 4 * a * c;
+  if (disc < 0) return 0;
+  // The root that loses no precision first, the other from their product.
+  const double q = -(b + std::copysign(std::sqrt(disc), b)) / 2;
+  if (q == 0) {
+    Roots[0] = 0;
+    return 1;
+  }
+  Roots[0] = q / a;
+  Roots[1] = c / q;
+  return disc > 0 ? 2 : 1;
+}
+
 // The parameters in (0, 1) where the cubic's bend changes sides; returns how many.
 int Inflections(const TPointD* P, double* T) {
   const TPointD a = Minus(P[1], P[0]), b = Plus(Minus(P[2], Times(P[1], 2)), P[0]);
   const TPointD c = Plus(Minus(P[3], P[0]), Times(Minus(P[1], P[2]), 3));
-  const double qa = Cross(b, c), qb = Cross(a, c), qc = Cross(a, b);
   double roots[2];
-  int n = 0;
-  if (std::fabs(qa) <= 1e-12 * (std::fabs(qb) + std::fabs(qc))) {
-    if (qb != 0) roots[n++] = -qc / qb;
-  } else {
-    const double disc = qb * qb - 4 * qa * qc;
-    if (disc >= 0) {
-      // The root that loses no precision first, the other from their product.
-      const double q = -(qb + std::copysign(std::sqrt(disc), qb)) / 2;
-      if (q != 0) {
-        roots[n++] = q / qa;
-        roots[n++] = qc / q;
-      }
-    }
-  }
+  const int n = QuadraticRoots(Cross(b, c), Cross(a, c), Cross(a, b), roots);
   int count = 0;
   for (int i = 0; i < n; ++i)
     if (roots[i] > 0 && roots[i] < 1 && std::isfinite(roots[i])) T[count++] = roots[i];
@@ -102,19 +103,8 @@ int Inflections(const TPointD* P, double* T) {
 int QuadCrossings(const TPointD* Q, TPointD Point, TPointD Dir, double* T) {
   double r[3];
   for (int k = 0; k < 3; ++k) r[k] = Cross(Dir, Minus(Q[k], Point));
-  const double a = r[0] - 2 * r[1] + r[2], b = 2 * (r[1] - r[0]), c = r[0];
   double roots[2];
-  int n = 0;
-  if (std::fabs(a) <= 1e-12 * (std::fabs(b) + std::fabs(c))) {
-    if (b != 0) roots[n++] = -c / b;
-  } else {
-    const double disc = b * b - 4 * a * c;
-    if (disc >= 0) {
-      const double s = std::sqrt(disc);
-      roots[n++] = (-b - s) / (2 * a);
-      if (s > 0) roots[n++] = (-b + s) / (2 * a);
-    }
-  }
+  const int n = QuadraticRoots(r[0] - 2 * r[1] + r[2], 2 * (r[1] - r[0]), r[0], roots);
   int count = 0;
   for (int i = 0; i < n; ++i)
     if (roots[i] >= 0 && roots[i] <= 1) T[count++] = roots[i];
