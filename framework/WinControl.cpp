@@ -833,6 +833,14 @@ void TWinControl::WndProc(TMessage& Message) {
   if (Message.Msg == WM_GETOBJECT) {
     if (auto hook = Automation::Hooks().GetObject; hook != nullptr && hook(this, Message)) return;
   }
+  switch (Message.Msg) {
+    case WM_SETTINGCHANGE: case WM_SYSCOLORCHANGE: case WM_THEMECHANGED:
+    case WM_DWMCOLORIZATIONCOLORCHANGED: case CM_STYLECHANGED:
+      ++FSystemLookGeneration;
+      break;
+    default:
+      break;
+  }
   // The style engine first: the hook of a custom style, and the style's own part.
   if (TStyleManager::Engine().HandleMessage(this, Message)) return;
   switch (Message.Msg) {

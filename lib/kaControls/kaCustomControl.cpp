@@ -80,11 +80,13 @@ TkaCustomControl::~TkaCustomControl() {
 // A small exposure (a window above moving away, a child hiding) must not cost a full paint:
 // a paint from the window's own update region draws only the visible part of that region,
 // when the rest of the buffer is either kept from the last paint at this size or unread.
-// Children copy their background from a stored buffer, so a stored buffer that is new or
-// resized is always painted whole.
+// The visible part leaves out the windowed children, so a panel its children cover draws
+// nothing at all. Children copy their background from a stored buffer, so a stored buffer
+// that is new, resized or out of date (any invalidation may mean a new look) is painted whole.
 TRect TkaCustomControl::PaintArea(bool BufferKept) {
   const TRect all(0, 0, Width(), Height());
-  if (!FromWMPaint || FPaintNesting > 0 || ControlState().Contains(csPaintCopy) || FUpdateArea == all) return all;
+  if (!FromWMPaint || !FPaintFromUpdateRegion || FPaintNesting > 0 || ControlState().Contains(csPaintCopy))
+    return all;
   if (FStorePaintBuffer && !BufferKept) return all;
   RECT clip;
   switch (::GetClipBox(Canvas()->Handle(), &clip)) {
@@ -102,7 +104,7 @@ void TkaCustomControl::Paint() {
   const int w = Width(), h = Height();
   if (w <= 0 || h <= 0) return;
   const bool kept = FStorePaintBuffer && FPaintBuffer != nullptr && FBufferComplete && FPaintBuffer->Width() == w &&
-                    FPaintBuffer->Height() == h;
+                    FPaintBuffer->Height() == h && FBufferLookGeneration == SystemLookGeneration();
   const TRect area = PaintArea(kept);
   if (area.Right <= area.Left || area.Bottom <= area.Top) {
     ++FPaintStats.EmptyPaints;
@@ -156,6 +158,7 @@ TkasCtrlState TkaCustomControl::DrawBuffer(const TRect& Area) {
   else
     Canvas()->CopyRect(Area, canvas, Area);
   FBufferComplete = FStorePaintBuffer;
+  FBufferLookGeneration = SystemLookGeneration();
   return state;
 }
 
@@ -191,6 +194,7 @@ void TkaCustomControl::FullUpdateControl() {
 
 void TkaCustomControl::SetRedraw(bool AValue, bool AUpdate) {
   if (!HandleAllocated()) return;
+  if (AValue && AUpdate) FBufferComplete = false;
   ::SendMessageW(WindowHandle(), WM_SETREDRAW, AValue ? 1 : 0, 0);
   if (AValue && AUpdate)
     ::RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -339,6 +343,7 @@ void TkaCustomControl::CreateParams(TCreateParams& Params) {
 
 void TkaCustomControl::CreateWnd() {
   inherited::CreateWnd();
+  FBufferComplete = false;
   if (!IsFluentUIOpaqueActive()) return;
   // The layer hides what lies under it: there is nothing to see through.
   FTransparentBackground = false;
@@ -364,12 +369,23 @@ void TkaCustomControl::Dispatch(TMessage& Message) {
 
 void TkaCustomControl::WMPaint(TMessage& Message) {
   TkaFlagScope fromPaint(FromWMPaint);
-  RECT update;
-  FUpdateArea = TRect(0, 0, Width(), Height());
-  if (Message.WParam == 0 && ::GetUpdateRect(WindowHandle(), &update, FALSE))
-    FUpdateArea = TRect(update.left, update.top, update.right, update.bottom);
+  // A DC handed in (a print, a capture) carries no update region to honour.
+  const bool outer = FPaintFromUpdateRegion;
+  FPaintFromUpdateRegion = Message.WParam == 0;
+  struct TRestore {
+    bool& Flag;
+    bool Value;
+    ~TRestore() { Flag = Value; }
+  } restore{FPaintFromUpdateRegion, outer};
   inherited::Dispatch(Message);
 }
+
+void TkaCustomControl::Invalidate() {
+  FBufferComplete = false;
+  inherited::Invalidate();
+}
+
+void TkaCustomControl::BufferOutOfDate() { FBufferComplete = false; }
 
 void TkaCustomControl::WMEraseBkgnd(TMessage& Message) {
   if (CanPaintOnErase()) PaintWindow(reinterpret_cast<HDC>(Message.WParam));

@@ -65,6 +65,8 @@ class TkaCustomControl : public TCustomControl {
   virtual void UpdateControls();
   void FullUpdateControl();
   void SetRedraw(bool AValue, bool AUpdate);
+  // Any invalidation may carry a new look: the next paint draws the stored buffer whole.
+  void Invalidate() override;
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   // Realigns the children once, after the whole subtree is scaled.
   void ScaleForPPI(int NewPPI) override;
@@ -110,6 +112,8 @@ class TkaCustomControl : public TCustomControl {
   int BlurBackgroundAmount() const { return FBlurBackgroundAmount; }
   void SetBlurBackgroundAmount(int Value);
 
+  // For a redraw that bypasses Invalidate: the stored buffer must be painted whole again.
+  void BufferOutOfDate();
   // For paints that bypass Paint (a state cross-fade): the state now on screen.
   void ShownInState(TkasCtrlState State);
 
@@ -144,9 +148,10 @@ class TkaCustomControl : public TCustomControl {
   // region is visible, all of the control unless the rest is right in the buffer already.
   TRect PaintArea(bool BufferKept);
   TkasCtrlState DrawBuffer(const TRect& Area);
-  TRect FUpdateArea;
+  bool FPaintFromUpdateRegion = false;
   // The stored buffer holds the whole control as last painted (not a part of a fresh one).
   bool FBufferComplete = false;
+  unsigned FBufferLookGeneration = 0;
   int FPaintNesting = 0;
   bool FPainted = false;
   TkasCtrlState FPaintedState = kasNormal;

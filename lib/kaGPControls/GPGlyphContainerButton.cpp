@@ -119,6 +119,7 @@ void TkaGPGlyphContainerButton::RePaintControl() {
   TkaFlagScope ForceDraw(FForceDraw);
   // During a layout the hosted control paints after the button, with the rest.
   const UINT now = LayoutDefersPaints() ? 0 : RDW_UPDATENOW;
+  BufferOutOfDate();
   ::RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | now | RDW_ALLCHILDREN);
 }
 

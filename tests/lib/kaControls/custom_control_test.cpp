@@ -376,6 +376,50 @@ TEST(CustomControlExposure, AnExposureUnderAChildDrawsNothingOfTheParentAndTheCh
   EXPECT_EQ(MismatchesWithParentFace(s, &face), 0);
 }
 
+// A whole exposure of a panel its children cover (a window above moving away) draws nothing
+// of the panel: what it kept is right. A new look, however it is asked for, is painted under
+// the children too, since they take their background from the kept painting.
+TEST(CustomControlExposure, ACoveredPanelSkipsExposuresButPaintsANewLookUnderItsChildren) {
+  struct TCase {
+    const char* Name;
+    void (*Change)(TScene&);
+  };
+  const TCase cases[] = {
+      {"asked to repaint", [](TScene& s) { s.Parent->RePaintControl(); }},
+      {"invalidated", [](TScene& s) {
+         s.Parent->Invalidate();
+         s.Parent->Update();
+       }},
+      {"the system's look changed", [](TScene& s) {
+         s.Form->Perform(WM_SYSCOLORCHANGE, 0, 0);
+         ::RedrawWindow(s.Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TScene s;
+    s.Parent->SetStore(true);
+    s.Child->SetBounds(0, 0, 160, 120);
+    s.Parent->RePaintControl();
+    PumpPending();
+    TkaPaintStats before = s.Parent->PaintStats();
+    ::RedrawWindow(s.Parent->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    EXPECT_EQ(s.Parent->PaintStats().Paints, before.Paints);
+    EXPECT_EQ(s.Parent->PaintStats().EmptyPaints - before.EmptyPaints, 1u);
+    EXPECT_EQ(s.Child->Background()->Canvas()->Pixel(5, 5), clRed);
+
+    before = s.Parent->PaintStats();
+    s.Parent->FaceColor = clGreen;
+    c.Change(s);
+    s.Parent->UpdateControls();
+    EXPECT_EQ(s.Parent->PaintStats().Paints - before.Paints, 1u);
+    EXPECT_EQ(s.Parent->PaintStats().PartialPaints, before.PartialPaints);
+    EXPECT_EQ(s.Parent->PaintBuffer()->Canvas()->Pixel(5, 5), clGreen);
+    EXPECT_EQ(s.Child->Background()->Canvas()->Pixel(5, 5), clGreen) << "the child sees the new look";
+    EXPECT_EQ(s.Child->Background()->Canvas()->Pixel(40, 30), clBlue);
+  }
+}
+
 // A stored buffer that does not hold the whole control as the screen shows it (drawn past the
 // paint by a cross-fade, or not yet painted whole) is painted whole, however small the
 // exposure: children copy their backgrounds from it.
