@@ -114,9 +114,10 @@ void ResizeStep(TForm1* Form, int Width, int Height, TResizeCost& Cost) {
   Cost.Paint += MsSince(mark);
 }
 
-// What one resize step sets off: the messages sent to the form's windows (counted through a
-// hook on the thread's sent messages) and the painted controls' own work. It says where a slow
-// step's time goes: every window should paint once, and captures only where a background moved.
+// What one resize step or one full repaint sets off: the messages sent to the form's windows
+// (counted through a hook on the thread's sent messages) and the painted controls' own work.
+// It says where a slow step's time goes: every window should paint once, and captures only
+// where a background moved; a full repaint leaves what child windows cover to them.
 HHOOK StepHook = nullptr;
 std::map<UINT, int>* StepMessages = nullptr;
 
@@ -130,6 +131,8 @@ TkaPaintStats SumPaintStats(TComponent* Owner) {
   for (int i = 0; i < Owner->ComponentCount(); ++i)
     if (auto* c = dynamic_cast<TkaCustomControl*>(Owner->Components(i))) {
       sum.Paints += c->PaintStats().Paints;
+      sum.PartialPaints += c->PaintStats().PartialPaints;
+      sum.EmptyPaints += c->PaintStats().EmptyPaints;
       sum.Captures += c->PaintStats().Captures;
       sum.ParentRepaints += c->PaintStats().ParentRepaints;
     }
@@ -145,14 +148,13 @@ std::map<std::string, unsigned> PaintsByName(TComponent* Owner) {
   return paints;
 }
 
-void PrintStepWork(TForm1* Form) {
+void PrintWork(TForm1* Form, const char* What, const std::function<void()>& Action) {
   std::map<UINT, int> sent;
   const TkaPaintStats before = SumPaintStats(Form);
   const auto paintsBefore = PaintsByName(Form);
   StepMessages = &sent;
   StepHook = ::SetWindowsHookExW(WH_CALLWNDPROC, CountSent, nullptr, ::GetCurrentThreadId());
-  TResizeCost cost;
-  ResizeStep(Form, Form->Width() + 8, Form->Height() + 6, cost);
+  Action();
   ::UnhookWindowsHookEx(StepHook);
   StepMessages = nullptr;
   const TkaPaintStats after = SumPaintStats(Form);
@@ -165,14 +167,21 @@ void PrintStepWork(TForm1* Form) {
                                                 {WM_NCCALCSIZE, "WM_NCCALCSIZE"}};
   std::string line;
   for (const auto& [msg, name] : names) line += " " + std::string(name) + " " + std::to_string(sent[msg]);
-  std::printf("    one step, %d windows of the form's own:%s\n", windows + 1, line.c_str());
-  std::printf("    one step, painted controls: %u paints, %u captures, %u of them painting the parent again\n",
-              after.Paints - before.Paints, after.Captures - before.Captures,
+  std::printf("    %s, %d windows of the form's own:%s\n", What, windows + 1, line.c_str());
+  std::printf("    %s, painted controls: %u paints (%u of a part), %u with nothing to draw, %u captures, %u of them "
+              "painting the parent again\n",
+              What, after.Paints - before.Paints, after.PartialPaints - before.PartialPaints,
+              after.EmptyPaints - before.EmptyPaints, after.Captures - before.Captures,
               after.ParentRepaints - before.ParentRepaints);
   std::string painted;
   for (const auto& [name, paints] : PaintsByName(Form))
     if (paints != paintsBefore.at(name)) painted += " " + name;
   std::printf("    painted:%s\n", painted.c_str());
+}
+
+void PrintStepWork(TForm1* Form) {
+  TResizeCost cost;
+  PrintWork(Form, "one step", [&] { ResizeStep(Form, Form->Width() + 8, Form->Height() + 6, cost); });
   ResizeStep(Form, Form->Width() - 8, Form->Height() - 6, cost);
 }
 
@@ -205,6 +214,7 @@ void PrintLiveResize(TForm1* Form, int Steps) {
 void RunAtOwnSize(TForm1* Form, int& Next, TWinControl* const (&Pages)[4]) {
   const double full = TimeEach([&] { FullRepaint(Form); }, 20);
   std::printf("  full repaint %d x %d                        %8.3f\n", Form->Width(), Form->Height(), full);
+  PrintWork(Form, "one full repaint", [&] { FullRepaint(Form); });
   PrintExposures(Form, full);
 
   // The repaint a hover causes: the hot face and the hosted icon over it, from the cached
