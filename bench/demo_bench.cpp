@@ -15,7 +15,9 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Unit1.h"
 #include "bench/BenchGoals.h"
@@ -89,6 +91,131 @@ void ClickAndPaint(TForm1* Form, TWinControl* Button) {
   ::GdiFlush();
 }
 
+// What the platform itself asks of the window tree, whatever is drawn: a copy of the form's
+// windows (same parents, places, sizes and clipping styles) whose windows paint nothing, only
+// begin and end their paints; then the same windows each copying a kept picture of their
+// size to the screen, as a buffered control does at the least. The demo's figures less
+// these are the library's own cost.
+std::map<HWND, std::unique_ptr<TBitmap>>* KeptPictures = nullptr;
+
+LRESULT CALLBACK PaintNothing(HWND Window, UINT Msg, WPARAM W, LPARAM L) {
+  switch (Msg) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = ::BeginPaint(Window, &ps);
+      if (KeptPictures != nullptr) {
+        std::unique_ptr<TBitmap>& kept = (*KeptPictures)[Window];
+        RECT r;
+        ::GetClientRect(Window, &r);
+        if (!kept) kept = std::make_unique<TBitmap>(r.right, r.bottom);
+        ::BitBlt(dc, 0, 0, r.right, r.bottom, kept->Canvas()->Handle(), 0, 0, SRCCOPY);
+      }
+      ::EndPaint(Window, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+    default: return ::DefWindowProcW(Window, Msg, W, L);
+  }
+}
+
+// Source's child windows, and theirs, bottom sibling first, each after its parent.
+void ForEachChildWindow(HWND Source, const std::function<void(HWND Parent, HWND Child)>& Visit) {
+  for (HWND c = ::GetWindow(::GetWindow(Source, GW_CHILD), GW_HWNDLAST); c != nullptr; c = ::GetWindow(c, GW_HWNDPREV)) {
+    Visit(Source, c);
+    ForEachChildWindow(c, Visit);
+  }
+}
+
+// Each child window's rectangle in its parent, in ForEachChildWindow's order.
+std::vector<RECT> ChildRects(HWND Top) {
+  std::vector<RECT> rects;
+  ForEachChildWindow(Top, [&](HWND Parent, HWND Child) {
+    RECT r;
+    ::GetWindowRect(Child, &r);
+    ::MapWindowPoints(HWND_DESKTOP, Parent, reinterpret_cast<POINT*>(&r), 2);
+    rects.push_back(r);
+  });
+  return rects;
+}
+
+// A copy of a form's window tree (parents, places, sizes, clipping styles and visibility) made
+// of windows that paint nothing of their own.
+class TWindowCopy {
+ public:
+  explicit TWindowCopy(HWND Form) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = PaintNothing;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"KaPaintNothing";
+    ::RegisterClassExW(&wc);
+    RECT r;
+    ::GetWindowRect(Form, &r);
+    Top = ::CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, r.left,
+                            r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
+    Copies[Form] = Top;
+    const std::vector<RECT> rects = ChildRects(Form);
+    ForEachChildWindow(Form, [&](HWND Parent, HWND Child) {
+      const RECT& c = rects[Windows.size()];
+      const LONG style = ::GetWindowLongW(Child, GWL_STYLE) & (WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
+      // Created bottom sibling first, each copy on top of the ones before: the order holds.
+      HWND copy = ::CreateWindowExW(0, wc.lpszClassName, L"", WS_CHILD | style, c.left, c.top, c.right - c.left,
+                                    c.bottom - c.top, Copies[Parent], nullptr, wc.hInstance, nullptr);
+      ::SetWindowPos(copy, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      Copies[Child] = copy;
+      Windows.push_back(copy);
+    });
+    Pump();
+  }
+  ~TWindowCopy() {
+    ::DestroyWindow(Top);
+    Pump();
+  }
+  TWindowCopy(const TWindowCopy&) = delete;
+  TWindowCopy& operator=(const TWindowCopy&) = delete;
+
+  // The copy at the size and with the child rectangles of one step of the form's resize.
+  void Place(const SIZE& FormSize, const std::vector<RECT>& Rects) {
+    ::SetWindowPos(Top, nullptr, 0, 0, FormSize.cx, FormSize.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    for (size_t i = 0; i < Windows.size() && i < Rects.size(); ++i) {
+      const RECT& r = Rects[i];
+      ::SetWindowPos(Windows[i], nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
+
+  HWND Top = nullptr;
+  std::map<HWND, HWND> Copies;  // the form's windows to their copies
+  std::vector<HWND> Windows;    // the child copies in ForEachChildWindow's order
+};
+
+void PrintPlatformFloor(TForm1* Form, double Full, double Hover) {
+  TWindowCopy copy(Form->Handle());
+  HWND data = copy.Copies[Form->kaGPGlyphContainerButton3->Handle()];
+  std::map<HWND, std::unique_ptr<TBitmap>> kept;
+  std::printf("  the platform's part, the same %zu windows:\n", copy.Copies.size());
+  for (bool blit : {false, true}) {
+    KeptPictures = blit ? &kept : nullptr;
+    const double full = TimeEach(
+        [&] {
+          ::RedrawWindow(copy.Top, nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+          ::GdiFlush();
+        },
+        20);
+    const double hover = TimeEach(
+        [&] {
+          ::RedrawWindow(data, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+          ::GdiFlush();
+        },
+        200);
+    std::printf("    %-37s full repaint %7.3f (%4.1f %% of the demo's), \"Data\" %6.3f (%4.1f %%)\n",
+                blit ? "each copying a kept picture of it:" : "painting nothing:", full, 100 * full / Full, hover,
+                100 * hover / Hover);
+  }
+  KeptPictures = nullptr;
+}
+
 // Where a live resize's time goes, in ms summed over its steps.
 struct TResizeCost {
   double Size = 0, Posted = 0, Paint = 0;
@@ -104,6 +231,7 @@ double MsSince(std::chrono::steady_clock::time_point& Mark) {
 // One step of a live resize: the new size with the messages it sends, what they post, and
 // the paints the newly invalid parts need.
 void ResizeStep(TForm1* Form, int Width, int Height, TResizeCost& Cost) {
+  if (getenv("KA_TRACE_PAINT")) fprintf(stderr, "STEP\n");
   auto mark = std::chrono::steady_clock::now();
   ::SetWindowPos(Form->Handle(), nullptr, 0, 0, Width, Height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   Cost.Size += MsSince(mark);
@@ -133,6 +261,7 @@ TkaPaintStats SumPaintStats(TComponent* Owner) {
       sum.Paints += c->PaintStats().Paints;
       sum.PartialPaints += c->PaintStats().PartialPaints;
       sum.EmptyPaints += c->PaintStats().EmptyPaints;
+      sum.KeptCopies += c->PaintStats().KeptCopies;
       sum.Captures += c->PaintStats().Captures;
       sum.ParentRepaints += c->PaintStats().ParentRepaints;
     }
@@ -168,11 +297,11 @@ void PrintWork(TForm1* Form, const char* What, const std::function<void()>& Acti
   std::string line;
   for (const auto& [msg, name] : names) line += " " + std::string(name) + " " + std::to_string(sent[msg]);
   std::printf("    %s, %d windows of the form's own:%s\n", What, windows + 1, line.c_str());
-  std::printf("    %s, painted controls: %u paints (%u of a part), %u with nothing to draw, %u captures, %u of them "
-              "painting the parent again\n",
+  std::printf("    %s, painted controls: %u paints (%u of a part), %u with nothing to draw, %u copied from their kept "
+              "painting, %u captures, %u of them painting the parent again\n",
               What, after.Paints - before.Paints, after.PartialPaints - before.PartialPaints,
-              after.EmptyPaints - before.EmptyPaints, after.Captures - before.Captures,
-              after.ParentRepaints - before.ParentRepaints);
+              after.EmptyPaints - before.EmptyPaints, after.KeptCopies - before.KeptCopies,
+              after.Captures - before.Captures, after.ParentRepaints - before.ParentRepaints);
   std::string painted;
   for (const auto& [name, paints] : PaintsByName(Form))
     if (paints != paintsBefore.at(name)) painted += " " + name;
@@ -193,11 +322,15 @@ void PrintLiveResize(TForm1* Form, int Steps) {
   const int h1 = std::min(1080, ::GetSystemMetrics(SM_CYSCREEN));
   double best = 0;
   TResizeCost bestCost;
+  // Where every window went in each step, for the copy that paints nothing.
+  std::vector<std::pair<SIZE, std::vector<RECT>>> placed;
   for (int round = 0; round < 2; ++round) {
     TResizeCost cost;
     for (int i = 1; i <= 2 * Steps; ++i) {
       const int k = i <= Steps ? i : 2 * Steps - i;  // out and back
-      ResizeStep(Form, w0 + (w1 - w0) * k / Steps, h0 + (h1 - h0) * k / Steps, cost);
+      const SIZE size{w0 + (w1 - w0) * k / Steps, h0 + (h1 - h0) * k / Steps};
+      ResizeStep(Form, size.cx, size.cy, cost);
+      if (round == 0) placed.emplace_back(size, ChildRects(Form->Handle()));
     }
     const double fps = 2 * Steps / ((cost.Size + cost.Posted + cost.Paint) / 1000);
     if (fps > best) best = fps, bestCost = cost;
@@ -207,6 +340,22 @@ void PrintLiveResize(TForm1* Form, int Steps) {
   std::printf("    per step: size messages %.2f ms, posted work %.2f ms, paints %.2f ms\n", bestCost.Size / (2 * Steps),
               bestCost.Posted / (2 * Steps), bestCost.Paint / (2 * Steps));
   BenchGoals::AtLeast("demo: live resize", best, "fps", 60);
+  // Made now, since a copy over the form would hide it from its own steps.
+  TWindowCopy copy(Form->Handle());
+  double floor = 0;
+  for (int round = 0; round < 2; ++round) {
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto& [size, rects] : placed) {
+      copy.Place(size, rects);
+      Pump();
+      ::RedrawWindow(copy.Top, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    floor = std::max(floor, placed.size() / spent.count());
+  }
+  std::printf("    the platform's part: the same windows placed as in each step, painting nothing: %.1f frames per "
+              "second\n",
+              floor);
   PrintStepWork(Form);
 }
 
@@ -227,6 +376,7 @@ void RunAtOwnSize(TForm1* Form, int& Next, TWinControl* const (&Pages)[4]) {
   std::printf("  hover repaint of \"Data\" (face and icon)       %8.3f  (%.1f %% of a full repaint)\n", hover,
               100.0 * hover / full);
   BenchGoals::AtMost("demo: hover repaint / full repaint", 100.0 * hover / full, "%", 5);
+  PrintPlatformFloor(Form, full, hover);
   const double transition = TimeEach(
       [&] {
         data->Perform(CM_MOUSEENTER, 0, 0);

@@ -551,6 +551,7 @@ void TControl::Dispatch(TMessage& Message) {
     case CM_PARENTFONTCHANGED: CMParentFontChanged(Message); break;
     case CM_PARENTCOLORCHANGED: CMParentColorChanged(Message); break;
     case CM_FONTCHANGED: case CM_COLORCHANGED: case CM_TEXTCHANGED: case CM_ENABLEDCHANGED:
+    case CM_BIDIMODECHANGED:
       Invalidate();
       break;
     case CM_STYLECHANGED: UpdateStyleElements(); break;

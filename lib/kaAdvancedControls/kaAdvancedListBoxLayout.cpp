@@ -319,7 +319,7 @@ void TkaAdvancedListBox::RePaintRect(const TRect& R) {
   if (!HandleAllocated() || InUpdateItems() || R.IsEmpty()) return;
   TkaFlagScope stopErase(FStopEraseBackground);
   TkaFlagScope forceDraw(FForceDraw);
-  ::InvalidateRect(WindowHandle(), R.AsRECT(), FALSE);
+  InvalidatePart(R);
   ::UpdateWindow(WindowHandle());
 }
 

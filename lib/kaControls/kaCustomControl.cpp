@@ -33,6 +33,9 @@ void OffsetViewport(HDC DC, int DX, int DY) {
   ::SetViewportOrgEx(DC, org.x + DX, org.y + DY, nullptr);
 }
 
+// Redraws that bypassed Invalidate, counted: an erase-time face from before one is stale.
+unsigned gRedraws = 0;
+
 bool FluentUIBuildAvailable() { return IsWindows10OrLater() && WindowsBuildNumber() >= kaBuildFluentUI; }
 
 }  // namespace
@@ -59,8 +62,7 @@ bool FluentUIOpaqueTick(TWinControl* Control, const TMessage& Message) {
   if (Message.Msg != WM_TIMER || Message.WParam != kaFluentUIOpaqueTimerID || !Control->HandleAllocated())
     return false;
   ::KillTimer(Control->WindowHandle(), kaFluentUIOpaqueTimerID);
-  ::RedrawWindow(Control->WindowHandle(), nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+  kaRedrawWindow(Control->WindowHandle(), RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
   return true;
 }
 
@@ -82,7 +84,8 @@ TkaCustomControl::~TkaCustomControl() {
 // when the rest of the buffer is either kept from the last paint at this size or unread.
 // The visible part leaves out the windowed children, so a panel its children cover draws
 // nothing at all. Children copy their background from a stored buffer, so a stored buffer
-// that is new, resized or out of date (any invalidation may mean a new look) is painted whole.
+// that is new, resized or out of date (any invalidation may mean a new look) is painted whole;
+// one that is up to date is what the control looks like, and the exposure copies it.
 TRect TkaCustomControl::PaintArea(bool BufferKept) {
   const TRect all(0, 0, Width(), Height());
   if (!FromWMPaint || !FPaintFromUpdateRegion || FPaintNesting > 0 || ControlState().Contains(csPaintCopy))
@@ -108,6 +111,14 @@ void TkaCustomControl::Paint() {
   const TRect area = PaintArea(kept);
   if (area.Right <= area.Left || area.Bottom <= area.Top) {
     ++FPaintStats.EmptyPaints;
+    return;
+  }
+  // Only an exposure is shown from it: a paint asked for with a DC of its own (a print, a
+  // capture refusing the kept painting) draws.
+  if (kept && FromWMPaint && FPaintFromUpdateRegion && FPaintNesting == 0 &&
+      !ControlState().Contains(csPaintCopy)) {
+    Canvas()->CopyRect(area, FPaintBuffer->Canvas(), area);
+    ++FPaintStats.KeptCopies;
     return;
   }
   // A paint can nest inside another paint of the same control (a child capturing it as
@@ -142,7 +153,12 @@ void TkaCustomControl::Paint() {
 
 TkasCtrlState TkaCustomControl::DrawBuffer(const TRect& Area) {
   const bool whole = Area == TRect(0, 0, Width(), Height());
-  FBufferComplete = false;  // until this paint is through: a throw leaves a part drawn
+  // Until this paint is through: a throw leaves a part drawn.
+  FBufferComplete = false;
+  FDrewWhole = false;
+  // A buffer of another size is made anew rather than resized: its old pixels, which a resize
+  // would copy, are all painted over (only a buffer of the control's size is drawn in part).
+  if (FPaintBuffer->Width() != Width() || FPaintBuffer->Height() != Height()) FPaintBuffer->SetSize(0, 0);
   FPaintBuffer->SetSize(Width(), Height());
   if (FTransparentBackground && !FStopEraseBackground) CaptureParentBackground();
   TCanvas* canvas = FPaintBuffer->Canvas();
@@ -159,12 +175,13 @@ TkasCtrlState TkaCustomControl::DrawBuffer(const TRect& Area) {
     Canvas()->CopyRect(Area, canvas, Area);
   FBufferComplete = FStorePaintBuffer;
   FBufferLookGeneration = SystemLookGeneration();
+  FDrewWhole = whole;
   return state;
 }
 
 void TkaCustomControl::ShownInState(TkasCtrlState State) {
   // Drawn past Paint (a cross-fade): the stored buffer no longer shows what the screen does.
-  if (FPaintNesting == 0) FBufferComplete = false;
+  if (FPaintNesting == 0) OutOfDate();
   FPainted = true;
   FPaintedState = State;
 }
@@ -194,10 +211,10 @@ void TkaCustomControl::FullUpdateControl() {
 
 void TkaCustomControl::SetRedraw(bool AValue, bool AUpdate) {
   if (!HandleAllocated()) return;
-  if (AValue && AUpdate) FBufferComplete = false;
+  if (AValue && AUpdate) OutOfDate();
   ::SendMessageW(WindowHandle(), WM_SETREDRAW, AValue ? 1 : 0, 0);
   if (AValue && AUpdate)
-    ::RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    kaRedrawWindow(WindowHandle(), RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 bool TkaCustomControl::CanPaintOnErase() {
@@ -343,7 +360,7 @@ void TkaCustomControl::CreateParams(TCreateParams& Params) {
 
 void TkaCustomControl::CreateWnd() {
   inherited::CreateWnd();
-  FBufferComplete = false;
+  OutOfDate();
   if (!IsFluentUIOpaqueActive()) return;
   // The layer hides what lies under it: there is nothing to see through.
   FTransparentBackground = false;
@@ -381,18 +398,87 @@ void TkaCustomControl::WMPaint(TMessage& Message) {
 }
 
 void TkaCustomControl::Invalidate() {
-  FBufferComplete = false;
+  OutOfDate();
   inherited::Invalidate();
 }
 
-void TkaCustomControl::BufferOutOfDate() { FBufferComplete = false; }
+void TkaCustomControl::BufferOutOfDate() { OutOfDate(); }
+
+void TkaCustomControl::OutOfDate() {
+  FBufferComplete = false;
+  FErasedArea.Reset();
+}
+
+void TkaCustomControl::InvalidatePart(const TRect& R) {
+  if (!HandleAllocated()) return;
+  FErasedArea.Reset();  // the part may look different from what the erase drew
+  ::InvalidateRect(WindowHandle(), R.AsRECT(), FALSE);
+}
 
 void TkaCustomControl::WMEraseBkgnd(TMessage& Message) {
-  if (CanPaintOnErase()) PaintWindow(reinterpret_cast<HDC>(Message.WParam));
+  if (CanPaintOnErase()) {
+    const HDC dc = reinterpret_cast<HDC>(Message.WParam);
+    const unsigned paints = FPaintStats.Paints;
+    PaintWindow(dc);
+    if (FPaintStats.Paints != paints && FDrewWhole)
+      RecordErasedArea(dc);
+    else
+      FErasedArea.Reset();
+  }
   Message.Result = 1;
 }
 
+// Showing a window erases it at once and paints it later, for the same update region: the
+// face drawn at erase time is what that paint would draw, unless something changed between.
+// Every change goes through Invalidate, InvalidatePart, a new size or place, or a new look.
+void TkaCustomControl::PaintWindow(HDC DC) {
+  const bool repeat = FromWMPaint && FPaintFromUpdateRegion && FPaintNesting == 0 && ErasedAreaCovers(DC);
+  if (FromWMPaint && FPaintFromUpdateRegion) FErasedArea.Reset();
+  if (repeat) {
+    ++FPaintStats.EmptyPaints;
+    return;
+  }
+  inherited::PaintWindow(DC);
+}
+
+namespace {
+
+// The part of the window a DC draws on (its system region and any clipping set on it), in
+// client coordinates; none where the DC is not the window's own on screen.
+TRgnHandle DrawnArea(HDC DC, HWND Window) {
+  if (::WindowFromDC(DC) != Window) return {};
+  TRgnHandle area(::CreateRectRgn(0, 0, 0, 0));
+  POINT org;
+  if (!area || ::GetRandomRgn(DC, area.Get(), SYSRGN) != 1 || !::GetDCOrgEx(DC, &org)) return {};
+  ::OffsetRgn(area.Get(), -org.x, -org.y);
+  TRgnHandle clip(::CreateRectRgn(0, 0, 0, 0));
+  if (clip && ::GetClipRgn(DC, clip.Get()) == 1) ::CombineRgn(area.Get(), area.Get(), clip.Get(), RGN_AND);
+  return area;
+}
+
+}  // namespace
+
+void TkaCustomControl::RecordErasedArea(HDC DC) {
+  TRgnHandle area = DrawnArea(DC, WindowHandle());
+  if (!area) {
+    FErasedArea.Reset();
+    return;
+  }
+  if (FErasedArea && FErasedLookGeneration == SystemLookGeneration() && FErasedRedraws == gRedraws)
+    ::CombineRgn(area.Get(), area.Get(), FErasedArea.Get(), RGN_OR);
+  FErasedArea = std::move(area);
+  FErasedLookGeneration = SystemLookGeneration();
+  FErasedRedraws = gRedraws;
+}
+
+bool TkaCustomControl::ErasedAreaCovers(HDC DC) const {
+  if (!FErasedArea || FErasedLookGeneration != SystemLookGeneration() || FErasedRedraws != gRedraws) return false;
+  TRgnHandle asked = DrawnArea(DC, WindowHandle());
+  return asked && ::CombineRgn(asked.Get(), asked.Get(), FErasedArea.Get(), RGN_DIFF) == NULLREGION;
+}
+
 void TkaCustomControl::WMSize(TMessage& Message) {
+  FErasedArea.Reset();
   inherited::Dispatch(Message);
   if (!FTransparentBackground && !FStorePaintBuffer) return;
   if (FStorePaintBuffer) Repaint();
@@ -400,6 +486,7 @@ void TkaCustomControl::WMSize(TMessage& Message) {
 }
 
 void TkaCustomControl::WMMove(TMessage& Message) {
+  FErasedArea.Reset();
   inherited::Dispatch(Message);
   if (FTransparentBackground) RecaptureAndNotify();
 }
@@ -414,6 +501,11 @@ void TkaCustomControl::CMEnabledChanged(TMessage& Message) {
 }
 
 // ---- Free routines --------------------------------------------------------------------------
+
+void kaRedrawWindow(HWND Window, UINT Flags) {
+  ++gRedraws;
+  ::RedrawWindow(Window, nullptr, nullptr, Flags);
+}
 
 void SetControlsDrawTextMode(TControl* Control, TkaDrawTextMode Mode) {
   if (auto* ka = dynamic_cast<TkaCustomControl*>(Control)) ka->FDrawTextMode = Mode;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/Controls.h"
+#include "framework/GdiObjects.h"
 #include "framework/Graphics.h"
 #include "lib/kaDrawUtils/StackBlur.h"
 #include "lib/kaDrawUtils/kaDrawUtils.h"
@@ -51,6 +52,8 @@ struct TkaPaintStats {
   // paints of a window whose update region left nothing of it visible (drawn nothing).
   unsigned PartialPaints = 0;
   unsigned EmptyPaints = 0;
+  // Exposures shown again from the kept painting, which was up to date: nothing drawn.
+  unsigned KeptCopies = 0;
 };
 
 class TkaCustomControl : public TCustomControl {
@@ -85,6 +88,7 @@ class TkaCustomControl : public TCustomControl {
 
   void WndProc(TMessage& Message) override;
   void Dispatch(TMessage& Message) override;
+  void PaintWindow(HDC DC) override;
 
   friend void SetControlsDrawTextMode(TControl* Control, TkaDrawTextMode Mode);
 
@@ -114,6 +118,8 @@ class TkaCustomControl : public TCustomControl {
 
   // For a redraw that bypasses Invalidate: the stored buffer must be painted whole again.
   void BufferOutOfDate();
+  // Invalidates R (client coordinates) alone, without erasing: for parts that change.
+  void InvalidatePart(const TRect& R);
   // For paints that bypass Paint (a state cross-fade): the state now on screen.
   void ShownInState(TkasCtrlState State);
 
@@ -149,6 +155,15 @@ class TkaCustomControl : public TCustomControl {
   TRect PaintArea(bool BufferKept);
   TkasCtrlState DrawBuffer(const TRect& Area);
   bool FPaintFromUpdateRegion = false;
+  // Where the face was last drawn at erase time (client coordinates), nothing having changed
+  // since: the paint of the same update region that follows has nothing left to draw.
+  TRgnHandle FErasedArea;
+  unsigned FErasedLookGeneration = 0;
+  unsigned FErasedRedraws = 0;
+  bool FDrewWhole = false;  // the last face drawn was the whole control
+  void RecordErasedArea(HDC DC);
+  bool ErasedAreaCovers(HDC DC) const;
+  void OutOfDate();
   // The stored buffer holds the whole control as last painted (not a part of a fresh one).
   bool FBufferComplete = false;
   unsigned FBufferLookGeneration = 0;
@@ -159,6 +174,10 @@ class TkaCustomControl : public TCustomControl {
   // exactly Width x Height of the parent's area; false when it cannot.
   bool CopyFromParentBuffer(TBitmap* Buffer, int AreaWidth, int AreaHeight);
 };
+
+// RedrawWindow for a redraw that bypasses Invalidate (a subtree or a whole form at once):
+// no face drawn at erase time counts as what the paints it causes would draw.
+void kaRedrawWindow(HWND Window, UINT Flags);
 
 // Stores Mode in every TkaCustomControl of the tree under Control (Control included); no
 // repaint.

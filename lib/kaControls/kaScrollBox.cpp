@@ -111,7 +111,7 @@ void TkaCustomScrollBox::FullRedraw() {
 
 void TkaCustomScrollBox::RedrawAll() {
   if (Parent() == nullptr || !HandleAllocated()) return;
-  ::RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  kaRedrawWindow(WindowHandle(), RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   // The frame (scroll bars) is not part of the client redraw.
   ::SendMessageW(WindowHandle(), WM_NCPAINT, 1, 0);
 }

@@ -314,6 +314,21 @@ std::unique_ptr<Brush> MakeFillBrush(TkaGPButtonOptions* O, const TkaGPButtonSha
   return std::make_unique<LinearGradientBrush>(Span, Color(From), Color(To), static_cast<REAL>(Angle), FALSE);
 }
 
+// A brush of no alpha anywhere: drawn over, it leaves every pixel as it was (GDI+ would still
+// work through each of them).
+bool Invisible(Brush* B) {
+  if (auto* solid = dynamic_cast<SolidBrush*>(B)) {
+    Color c;
+    return solid->GetColor(&c) == Ok && c.GetAlpha() == 0;
+  }
+  if (auto* linear = dynamic_cast<LinearGradientBrush*>(B)) {
+    Color c[2];
+    return linear->GetInterpolationColorCount() == 0 && linear->GetLinearColors(c) == Ok && c[0].GetAlpha() == 0 &&
+           c[1].GetAlpha() == 0;
+  }
+  return false;
+}
+
 void DrawFluentLight(Graphics* G, const TkaGPButtonShape& Shape, const GraphicsPath& FillPath,
                      const TkaGPButtonFaceOwner& Owner) {
   if (!Owner.MouseLDown && !Owner.MouseIn) return;
@@ -417,9 +432,9 @@ void GPDrawButtonFace(TCanvas* Canvas, TkaGPButtonOptions* O, const TkaGPButtonF
   std::unique_ptr<Brush> FillBrush = MakeFillBrush(O, Shape, State, FillColor, Separator);
   GraphicsPath FillPath(FillModeAlternate);
   GPAddButtonShapeFill(&FillPath, Shape);
-  G.FillPath(FillBrush.get(), &FillPath);
+  if (!Invisible(FillBrush.get())) G.FillPath(FillBrush.get(), &FillPath);
   if (Owner.Light) DrawFluentLight(&G, Shape, FillPath, Owner);
-  if (Shown) GPDrawButtonShapeFrame(&G, Shape, &FramePen, FrameColor);
+  if (Shown && (FrameColor >> 24) != 0) GPDrawButtonShapeFrame(&G, Shape, &FramePen, FrameColor);
 
   TRect ContentRect(0, 0, W, H);
   if (Owner.ShowArrow && !Separator) DrawDropDownArrow(&G, O, Owner, ContentRect);

@@ -120,7 +120,7 @@ void TkaGPGlyphContainerButton::RePaintControl() {
   // During a layout the hosted control paints after the button, with the rest.
   const UINT now = LayoutDefersPaints() ? 0 : RDW_UPDATENOW;
   BufferOutOfDate();
-  ::RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | now | RDW_ALLCHILDREN);
+  kaRedrawWindow(WindowHandle(), RDW_INVALIDATE | now | RDW_ALLCHILDREN);
 }
 
 void TkaGPGlyphContainerButton::DrawContent(Graphics* G, TCanvas* ACanvas, const TRect& Content) {

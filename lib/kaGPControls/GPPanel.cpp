@@ -53,14 +53,19 @@ void AddPanelFigure(GraphicsPath& Path, const TGPRectF& R, float D, TkaGPCorners
 // across, the sides between them, so a translucent frame never covers a pixel twice. A pen
 // along the middle of an odd-width line would sit on half pixels, which renderers round
 // apart (Wine's GDI+ put a one-pixel right frame one pixel outside the control).
-void FillSquareFrame(Graphics& G, Brush* B, const TGPRectF& R, float W) {
+void FillSquareFrame(Graphics& G, HDC DC, TGPColor Color, const TGPRectF& R, float W) {
+  SolidBrush brush{Gdiplus::Color(Color)};
+  auto band = [&](float X, float Y, float BW, float BH) {
+    const TGPRectF b(X, Y, BW, BH);
+    if (!GPFillPixelRect(&G, DC, Color, b)) G.FillRectangle(&brush, b);
+  };
   const float bandH = std::min(W, R.Height / 2), bandW = std::min(W, R.Width / 2);
   const float sideH = R.Height - 2 * bandH;
-  G.FillRectangle(B, R.X, R.Y, R.Width, bandH);
-  G.FillRectangle(B, R.X, R.Y + R.Height - bandH, R.Width, bandH);
+  band(R.X, R.Y, R.Width, bandH);
+  band(R.X, R.Y + R.Height - bandH, R.Width, bandH);
   if (sideH <= 0) return;
-  G.FillRectangle(B, R.X, R.Y + bandH, bandW, sideH);
-  G.FillRectangle(B, R.X + R.Width - bandW, R.Y + bandH, bandW, sideH);
+  band(R.X, R.Y + bandH, bandW, sideH);
+  band(R.X + R.Width - bandW, R.Y + bandH, bandW, sideH);
 }
 
 TCursor SizingCursor(int HitCode) {
@@ -381,7 +386,7 @@ void TkaGPPanel::DrawControl(TCanvas* ACanvas, TkasCtrlState) {
     Graphics g(ACanvas->Handle());
     g.SetSmoothingMode(SmoothingModeHighQuality);
     g.SetPixelOffsetMode(PixelOffsetModeHalf);
-    DrawFill(g);
+    DrawFill(g, ACanvas->Handle());
     DrawCaption(g, ACanvas);
     g.Flush(FlushIntentionSync);
   }
@@ -428,7 +433,7 @@ std::unique_ptr<Brush> TkaGPPanel::CreateFillBrush(const TGPRectF& Fill) const {
       static_cast<REAL>(FFillGradientAngle), FALSE);
 }
 
-void TkaGPPanel::DrawFill(Graphics& G) {
+void TkaGPPanel::DrawFill(Graphics& G, HDC DC) {
   TGPRectF stroke, fill;
   GetFrameRects(stroke, fill);
   const std::unique_ptr<Brush> brush = CreateFillBrush(fill);
@@ -452,13 +457,17 @@ void TkaGPPanel::DrawFill(Graphics& G) {
     }
     return;
   }
-  if (brush) G.FillRectangle(brush.get(), fill);
+  if (brush) {
+    Gdiplus::Color solid;
+    if (brush->GetType() != BrushTypeSolidColor || static_cast<SolidBrush*>(brush.get())->GetColor(&solid) != Ok ||
+        !GPFillPixelRect(&G, DC, solid.GetValue(), fill))
+      G.FillRectangle(brush.get(), fill);
+  }
   if (drawFrame) {
     // Square lines land on whole pixels only without anti-aliasing.
     TGPModesScope modes(&G);
     G.SetSmoothingMode(SmoothingModeNone);
-    SolidBrush frameBrush{Gdiplus::Color(frameColor)};
-    FillSquareFrame(G, &frameBrush, fill, fw);
+    FillSquareFrame(G, DC, frameColor, fill, fw);
   }
 }
 

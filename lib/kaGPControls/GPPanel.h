@@ -153,7 +153,8 @@ class TkaGPPanel : public TkaCustomControl {
   void GetFrameRects(TGPRectF& Stroke, TGPRectF& Fill) const;
   // nullptr when there is no fill.
   std::unique_ptr<Gdiplus::Brush> CreateFillBrush(const TGPRectF& Fill) const;
-  void DrawFill(Gdiplus::Graphics& G);
+  // DC: the device context G draws on.
+  void DrawFill(Gdiplus::Graphics& G, HDC DC);
   void DrawCaption(Gdiplus::Graphics& G, TCanvas* ACanvas);
   void DrawGlowCaption(TCanvas* ACanvas, const String& Text, TRect R);
   bool NeedGlowBufferUpdate(TCanvas* ACanvas);

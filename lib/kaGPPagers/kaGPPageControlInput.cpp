@@ -19,7 +19,7 @@ void TkaGPPageControl::InvalidateTab(int Index) {
   if (r.IsEmpty()) return;
   // A selected shape tab covers the frame line under it.
   r.Bottom += 2 * FFrameWidth + 1;
-  ::InvalidateRect(WindowHandle(), r.AsRECT(), FALSE);
+  InvalidatePart(r);
 }
 
 // ---- Mouse ----------------------------------------------------------------------------------

@@ -1,8 +1,10 @@
 #include "lib/kaGPUtils/GPPrimitives.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "framework/GdiObjects.h"
 #include "framework/ImageList.h"
 
 using namespace Gdiplus;
@@ -24,6 +26,49 @@ void InflateGPRect(TGPRectF& R, float DX, float DY) {
   R.Y -= DY;
   R.Width += 2 * DX;
   R.Height += 2 * DY;
+}
+
+bool GPFillPixelRect(Graphics* G, HDC DC, TGPColor Color, const TGPRectF& R) {
+  const PixelOffsetMode offset = G->GetPixelOffsetMode();
+  if (DC == nullptr || (offset != PixelOffsetModeHalf && offset != PixelOffsetModeHighQuality) ||
+      G->GetCompositingMode() != CompositingModeSourceOver || ::GetMapMode(DC) != MM_TEXT ||
+      ::GetGraphicsMode(DC) != GM_COMPATIBLE)
+    return false;
+  if (R.X != std::floor(R.X) || R.Y != std::floor(R.Y) || R.Width != std::floor(R.Width) ||
+      R.Height != std::floor(R.Height))
+    return false;
+  Matrix transform;
+  Region clip;
+  if (G->GetTransform(&transform) != Ok || !transform.IsIdentity() || G->GetClip(&clip) != Ok ||
+      !clip.IsInfinite(G))
+    return false;
+  const unsigned alpha = Color >> 24;
+  // Only what the device context lets through is drawn: a partial paint fills its part.
+  RECT box;
+  if (::GetClipBox(DC, &box) == ERROR) return false;
+  const int left = std::max<int>(static_cast<int>(R.X), box.left);
+  const int top = std::max<int>(static_cast<int>(R.Y), box.top);
+  const int right = std::min<int>(static_cast<int>(R.X + R.Width), box.right);
+  const int bottom = std::min<int>(static_cast<int>(R.Y + R.Height), box.bottom);
+  if (right <= left || bottom <= top || alpha == 0) return true;
+  // A source of the area's size: GDI then blends row by row instead of stretching first.
+  void* bits = nullptr;
+  TBitmapHandle source = CreateBottomUpDIB(right - left, bottom - top, 32, &bits);
+  if (!source || bits == nullptr) return false;
+  TMemoryDC sourceDC = TMemoryDC::CreateCompatible(DC);
+  // Premultiplied, rounded as GDI+ does for the pixels it hands to GDI.
+  auto premultiply = [alpha](unsigned C) { return (C * alpha + 127) / 255; };
+  const uint32_t pixel = (alpha << 24) | (premultiply((Color >> 16) & 0xFF) << 16) |
+                         (premultiply((Color >> 8) & 0xFF) << 8) | premultiply(Color & 0xFF);
+  std::fill_n(static_cast<uint32_t*>(bits), static_cast<size_t>(right - left) * (bottom - top), pixel);
+  TSelectObject selected(sourceDC.Get(), source.Get());
+  G->Flush(FlushIntentionSync);
+  // Opaque, the blend gives the source itself: a plain copy is the same and much quicker.
+  if (alpha == 255)
+    return ::BitBlt(DC, left, top, right - left, bottom - top, sourceDC.Get(), 0, 0, SRCCOPY) != FALSE;
+  const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  return ::AlphaBlend(DC, left, top, right - left, bottom - top, sourceDC.Get(), 0, 0, right - left, bottom - top,
+                      blend) != FALSE;
 }
 
 namespace {

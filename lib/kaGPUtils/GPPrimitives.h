@@ -21,6 +21,13 @@ TGPRectF RectToGPRect(const TRect& R);
 // Grows R by DX on the left and right and DY on the top and bottom (negative shrinks).
 void InflateGPRect(TGPRectF& R, float DX, float DY);
 
+// Fills R, a rectangle on whole pixels, with Color (source over) through GDI, on DC, the
+// device context G draws on. GDI+ fills a translucent or anti-aliased rectangle on a device
+// context pixel by pixel, which costs milliseconds for a panel; the result is the same. False,
+// with nothing drawn, where it could differ: a transform, a clip or compositing of G's own,
+// or edges that fall between pixels.
+bool GPFillPixelRect(Gdiplus::Graphics* G, HDC DC, TGPColor Color, const TGPRectF& R);
+
 // One closed figure of four quarter arcs. Radius <= 0 gives a pill or circle whose top arcs
 // are half a pixel narrower than the box; the bottom arcs are one pixel wider than the top
 // ones when the box is taller than a corner (or for a pill), so they meet the pixel grid.

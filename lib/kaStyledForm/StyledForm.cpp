@@ -644,7 +644,7 @@ void TkaStyledForm::SetRedraw(bool AValue, bool AUpdate) {
   if (h == nullptr) return;
   if (AValue) {
     ::SendMessageW(h, WM_SETREDRAW, 1, 0);
-    if (AUpdate) ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    if (AUpdate) kaRedrawWindow(h, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   } else {
     ::SendMessageW(h, WM_SETREDRAW, 0, 0);
   }

@@ -28,6 +28,7 @@ class TFaceControl : public TkaCustomControl {
   TBitmap* Background() const { return ParentBGBuffer; }
   TBitmap* PaintBuffer() const { return FPaintBuffer; }
   void SetStore(bool V) { SetStorePaintBuffer(V); }
+  void InvalidateOnly(const TRect& R) { InvalidatePart(R); }
   void SetTransparent(bool V) { SetTransparentBackground(V); }
   bool Transparent() const { return TransparentBackground(); }
   void SetUpdateParentBuffer(bool V) { FUpdateParentBuffer = V; }
@@ -328,9 +329,10 @@ TColor ScreenPixel(TFaceControl* Control, int X, int Y) {
 }
 
 // A small exposure draws only what it uncovered: the face is changed behind the control's
-// back (no repaint asked for), so the pixels show which part a paint drew.
-TEST(CustomControlExposure, ASmallExposureDrawsOnlyItsPartWithOrWithoutAStoredBuffer) {
-  for (bool store : {true, false}) {
+// back (no repaint asked for), so the pixels show which part a paint drew. A control that
+// keeps an up-to-date painting shows that again instead, drawing nothing.
+TEST(CustomControlExposure, ASmallExposureDrawsOnlyItsPartOrCopiesTheKeptPainting) {
+  for (bool store : {false, true}) {
     SCOPED_TRACE(store ? "stored buffer" : "buffer per paint");
     TScene s;
     s.Parent->SetStore(store);
@@ -339,19 +341,23 @@ TEST(CustomControlExposure, ASmallExposureDrawsOnlyItsPartWithOrWithoutAStoredBu
     s.Parent->FaceColor = clGreen;
     s.Parent->SpotColor = clNone;
     Expose(s.Parent, Rect(100, 80, 130, 110));
-    EXPECT_EQ(s.Parent->PaintStats().Paints - before.Paints, 1u);
-    EXPECT_EQ(s.Parent->PaintStats().PartialPaints - before.PartialPaints, 1u);
-    EXPECT_EQ(ScreenPixel(s.Parent, 110, 90), clGreen) << "the uncovered part";
+    EXPECT_EQ(s.Parent->PaintStats().Paints - before.Paints, store ? 0u : 1u);
+    EXPECT_EQ(s.Parent->PaintStats().PartialPaints - before.PartialPaints, store ? 0u : 1u);
+    EXPECT_EQ(s.Parent->PaintStats().KeptCopies - before.KeptCopies, store ? 1u : 0u);
+    EXPECT_EQ(ScreenPixel(s.Parent, 110, 90), store ? clRed : clGreen) << "the uncovered part";
     EXPECT_EQ(ScreenPixel(s.Parent, 90, 90), clRed) << "beside it, as it was";
     EXPECT_EQ(ScreenPixel(s.Parent, 40, 30), clBlue) << "the spot, as it was";
-    if (store) {
-      EXPECT_EQ(s.Parent->PaintBuffer()->Canvas()->Pixel(110, 90), clGreen);
-      EXPECT_EQ(s.Parent->PaintBuffer()->Canvas()->Pixel(90, 90), clRed) << "the kept buffer keeps the rest";
-    }
     // Asked for as a whole, the control is drawn whole.
     s.Parent->RePaintControl();
     EXPECT_EQ(ScreenPixel(s.Parent, 90, 90), clGreen);
-    EXPECT_EQ(s.Parent->PaintStats().PartialPaints - before.PartialPaints, 1u);
+    EXPECT_EQ(s.Parent->PaintStats().PartialPaints - before.PartialPaints, store ? 0u : 1u);
+    if (store) {
+      EXPECT_EQ(s.Parent->PaintBuffer()->Canvas()->Pixel(40, 30), clGreen);
+      // Kept again: the next exposure shows the new face from it.
+      Expose(s.Parent, Rect(100, 80, 130, 110));
+      EXPECT_EQ(ScreenPixel(s.Parent, 110, 90), clGreen);
+      EXPECT_EQ(s.Parent->PaintStats().KeptCopies - before.KeptCopies, 2u);
+    }
   }
 }
 
@@ -432,9 +438,56 @@ TEST(CustomControlExposure, AStoredBufferNotShowingTheScreenIsPaintedWhole) {
   Expose(s.Parent, Rect(100, 80, 130, 110));
   EXPECT_EQ(s.Parent->PaintStats().Paints - before.Paints, 1u);
   EXPECT_EQ(s.Parent->PaintStats().PartialPaints, before.PartialPaints);
-  // Painted whole, it is kept again: the next small exposure is partial.
+  // Painted whole, it is kept again: the next small exposure copies it.
   Expose(s.Parent, Rect(100, 80, 130, 110));
-  EXPECT_EQ(s.Parent->PaintStats().PartialPaints - before.PartialPaints, 1u);
+  EXPECT_EQ(s.Parent->PaintStats().Paints - before.Paints, 1u);
+  EXPECT_EQ(s.Parent->PaintStats().KeptCopies - before.KeptCopies, 1u);
+}
+
+// Showing a window erases it at once and paints it later for the same region: the face drawn
+// at erase time is not drawn again, unless something changed in between, however that change
+// asks for a repaint, or the paint covers more than the erase did. The face is changed behind
+// the control's back, so the screen shows whether the paint drew.
+TEST(CustomControlExposure, AFaceDrawnAtEraseTimeIsNotDrawnAgainUnlessItChanged) {
+  struct TCase {
+    const char* Name;
+    void (*Between)(TFaceControl*);
+    bool Drawn;  // the paint after the erase drew the new face at (110, 90)
+  };
+  const TCase cases[] = {
+      {"nothing changed", [](TFaceControl*) {}, false},
+      {"invalidated", [](TFaceControl* c) { c->Invalidate(); }, true},
+      {"a part invalidated", [](TFaceControl* c) { c->InvalidateOnly(Rect(100, 80, 130, 110)); }, true},
+      {"redrawn past Invalidate", [](TFaceControl* c) { kaRedrawWindow(c->Handle(), RDW_INVALIDATE); }, true},
+      {"a size", [](TFaceControl* c) { c->SetBounds(10, 10, 161, 120); }, true},
+      {"the system's look", [](TFaceControl* c) { c->Parent()->Perform(WM_SYSCOLORCHANGE, 0, 0); }, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TScene s;
+    s.Parent->SpotColor = clNone;
+    s.Parent->RePaintControl();
+    const TkaPaintStats before = s.Parent->PaintStats();
+    ::RedrawWindow(s.Parent->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW);
+    ASSERT_EQ(s.Parent->PaintStats().Paints - before.Paints, 1u) << "drawn at erase time";
+    s.Parent->FaceColor = clGreen;
+    c.Between(s.Parent);
+    ::UpdateWindow(s.Parent->Handle());
+    EXPECT_EQ(ScreenPixel(s.Parent, 110, 90), c.Drawn ? clGreen : clRed);
+    if (c.Drawn)
+      EXPECT_GE(s.Parent->PaintStats().Paints - before.Paints, 2u);
+    else
+      EXPECT_EQ(s.Parent->PaintStats().Paints - before.Paints, 1u);
+  }
+  // An exposure beyond what the erase drew is painted.
+  TScene s;
+  s.Parent->SpotColor = clNone;
+  s.Parent->RePaintControl();
+  RECT erased{0, 0, 60, 60};
+  ::RedrawWindow(s.Parent->Handle(), &erased, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW);
+  s.Parent->FaceColor = clGreen;
+  Expose(s.Parent, Rect(100, 80, 130, 110));
+  EXPECT_EQ(ScreenPixel(s.Parent, 110, 90), clGreen);
 }
 
 }  // namespace

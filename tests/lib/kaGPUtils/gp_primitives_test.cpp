@@ -503,3 +503,96 @@ TEST(GPFills, PillRoundedRectAndShadow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 32-bit device-context surface with a different pixel, opaque or not, in every column.
+void PaintColumns(TBitmap& B) {
+  const uint32_t backgrounds[] = {0x00000000, 0xFF000000, 0xFF808080, 0x80402010, 0xFFFFFFFF, 0x40101010, 0xFF1E5AC8};
+  for (int y = 0; y < B.Height(); ++y) {
+    auto* row = static_cast<uint32_t*>(B.ScanLine(y));
+    for (int x = 0; x < B.Width(); ++x) row[x] = backgrounds[(x + y / 7) % 7];
+  }
+}
+
+int PixelsDiffering(TBitmap& A, TBitmap& B) {
+  ::GdiFlush();
+  int differ = 0;
+  for (int y = 0; y < A.Height(); ++y)
+    for (int x = 0; x < A.Width(); ++x)
+      differ += static_cast<uint32_t*>(A.ScanLine(y))[x] != static_cast<uint32_t*>(B.ScanLine(y))[x];
+  return differ;
+}
+
+// A panel's surface as the controls make it: over a DC, anti-aliased (or not, for square
+// lines), pixel offset by half.
+struct TPanelSurface {
+  explicit TPanelSurface(TBitmap& B, SmoothingMode Smoothing = SmoothingModeHighQuality) : G(B.Canvas()->Handle()) {
+    G.SetSmoothingMode(Smoothing);
+    G.SetPixelOffsetMode(PixelOffsetModeHalf);
+  }
+  Graphics G;
+};
+
+}  // namespace
+
+// A whole-pixel rectangle filled through GDI gives GDI+'s own pixels, colour and alpha, over
+// every kind of pixel, inside the device context's clipping too; where the result could
+// differ it draws nothing and says so.
+TEST(GPFills, APixelRectFilledThroughGdiIsGdiPlusFillToThePixel) {
+  GPEnsureStarted();
+  const TGPRectF rect(5, 4, 27, 15);
+  for (const TGPColor color : {0xE6FFFFFFu, 0xFF000000u, 0x80123456u, 0x01FFFFFFu, 0xFE7F8081u, 0x28000000u, 0x00FF0000u}) {
+    for (const bool clipped : {false, true}) {
+      const SmoothingMode smoothing = clipped ? SmoothingModeNone : SmoothingModeHighQuality;
+      SCOPED_TRACE(testing::Message() << std::hex << color << (clipped ? " clipped, moved, aliased" : ""));
+      TBitmap expected(40, 30), actual(40, 30);
+      PaintColumns(expected);
+      PaintColumns(actual);
+      if (clipped) {  // as a capture draws a parent: clipped, its origin moved
+        for (TBitmap* b : {&expected, &actual}) {
+          ::IntersectClipRect(b->Canvas()->Handle(), 8, 6, 19, 12);
+          ::SetViewportOrgEx(b->Canvas()->Handle(), -3, 2, nullptr);
+        }
+      }
+      {
+        TPanelSurface s(expected, smoothing);
+        SolidBrush brush{Color(color)};
+        s.G.FillRectangle(&brush, rect);
+        s.G.Flush(FlushIntentionSync);
+      }
+      {
+        TPanelSurface s(actual, smoothing);
+        EXPECT_TRUE(GPFillPixelRect(&s.G, actual.Canvas()->Handle(), color, rect));
+      }
+      EXPECT_EQ(PixelsDiffering(expected, actual), 0);
+      for (TBitmap* b : {&expected, &actual}) {
+        ::SelectClipRgn(b->Canvas()->Handle(), nullptr);
+        ::SetViewportOrgEx(b->Canvas()->Handle(), 0, 0, nullptr);
+      }
+    }
+  }
+
+  struct TRefusal {
+    const char* Name;
+    void (*Set)(Graphics&);
+    TGPRectF Rect;
+  };
+  const TRefusal refusals[] = {
+      {"edges between pixels", [](Graphics&) {}, TGPRectF(5.5f, 4, 27, 15)},
+      {"pixel centres on whole numbers", [](Graphics& G) { G.SetPixelOffsetMode(PixelOffsetModeNone); }, rect},
+      {"a transform", [](Graphics& G) { G.TranslateTransform(1, 0); }, rect},
+      {"a clip of its own", [](Graphics& G) { G.SetClip(TGPRectF(0, 0, 10, 10)); }, rect},
+      {"copying the source", [](Graphics& G) { G.SetCompositingMode(CompositingModeSourceCopy); }, rect},
+  };
+  for (const TRefusal& r : refusals) {
+    SCOPED_TRACE(r.Name);
+    TBitmap before(40, 30), after(40, 30);
+    PaintColumns(before);
+    PaintColumns(after);
+    TPanelSurface s(after);
+    r.Set(s.G);
+    EXPECT_FALSE(GPFillPixelRect(&s.G, after.Canvas()->Handle(), 0x80123456u, r.Rect));
+    EXPECT_EQ(PixelsDiffering(before, after), 0);
+  }
+}
