@@ -1,13 +1,15 @@
 // What the demo's main window costs to draw: a full repaint of the whole window (every
-// control paints, captures what lies under it and refills its buffers) at its own size and
+// control paints, or shows its kept painting when that is up to date) at its own size and
 // maximised, small exposures (what an uncovering costs: it must not cost a full repaint), one
 // hover repaint of a side-menu button against that, a page switch from the click to the
 // painted page, and a live resize (the window grown step by step and shrunk back, each step
 // with its size messages and the paints they cause). The side menu's icons are held still
 // (their clock stands), so their playback does not paint into the figures.
 //
-// Goals: a hover repaint costs at most 5 % of a full repaint; a page switch takes under
-// 16 ms (one frame at 60 Hz) at 768 x 501; a live resize keeps 60 frames per second. The
+// Goals: a full repaint takes at most 8 ms at 768 x 501 and 25 ms maximised; a hover repaint
+// at most 0.5 ms and 5 % of a full repaint; a page switch under 16 ms (one frame at 60 Hz) at
+// 768 x 501; a live resize keeps 60 frames per second. Beside them, what the platform takes
+// for the same windows painting nothing, measured in the same run. The
 // maximised and resize figures are for the display's size: run on a 1920 x 1080 display to
 // measure that size.
 #include <algorithm>
@@ -212,6 +214,10 @@ void PrintPlatformFloor(TForm1* Form, double Full, double Hover) {
     std::printf("    %-37s full repaint %7.3f (%4.1f %% of the demo's), \"Data\" %6.3f (%4.1f %%)\n",
                 blit ? "each copying a kept picture of it:" : "painting nothing:", full, 100 * full / Full, hover,
                 100 * hover / Hover);
+    if (!blit) {
+      BenchGoals::Figure("demo: full repaint, the platform's part", full, "ms");
+      BenchGoals::Figure("demo: hover repaint, the platform's part", hover, "ms");
+    }
   }
   KeptPictures = nullptr;
 }
@@ -356,6 +362,7 @@ void PrintLiveResize(TForm1* Form, int Steps) {
   std::printf("    the platform's part: the same windows placed as in each step, painting nothing: %.1f frames per "
               "second\n",
               floor);
+  BenchGoals::Figure("demo: live resize, the platform's part", floor, "fps");
   PrintStepWork(Form);
 }
 
@@ -363,6 +370,7 @@ void PrintLiveResize(TForm1* Form, int Steps) {
 void RunAtOwnSize(TForm1* Form, int& Next, TWinControl* const (&Pages)[4]) {
   const double full = TimeEach([&] { FullRepaint(Form); }, 20);
   std::printf("  full repaint %d x %d                        %8.3f\n", Form->Width(), Form->Height(), full);
+  BenchGoals::AtMost("demo: full repaint 768 x 501", full, "ms", 8);
   PrintWork(Form, "one full repaint", [&] { FullRepaint(Form); });
   PrintExposures(Form, full);
 
@@ -376,6 +384,7 @@ void RunAtOwnSize(TForm1* Form, int& Next, TWinControl* const (&Pages)[4]) {
   std::printf("  hover repaint of \"Data\" (face and icon)       %8.3f  (%.1f %% of a full repaint)\n", hover,
               100.0 * hover / full);
   BenchGoals::AtMost("demo: hover repaint / full repaint", 100.0 * hover / full, "%", 5);
+  BenchGoals::AtMost("demo: hover repaint", hover, "ms", 0.5);
   PrintPlatformFloor(Form, full, hover);
   const double transition = TimeEach(
       [&] {
@@ -410,6 +419,7 @@ int main() {
   Pump();
   const double maximised = TimeEach([&] { FullRepaint(form); }, 10);
   std::printf("  full repaint maximised, %d x %d             %8.3f\n", form->Width(), form->Height(), maximised);
+  BenchGoals::AtMost("demo: full repaint maximised to the display", maximised, "ms", 25);
   PrintExposures(form, maximised);
   const double maxSwitch = TimeEach([&] { ClickAndPaint(form, pages[next++ % 4]); }, 20);
   std::printf("  page switch maximised                         %8.3f\n", maxSwitch);
