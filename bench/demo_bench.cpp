@@ -237,7 +237,6 @@ double MsSince(std::chrono::steady_clock::time_point& Mark) {
 // One step of a live resize: the new size with the messages it sends, what they post, and
 // the paints the newly invalid parts need.
 void ResizeStep(TForm1* Form, int Width, int Height, TResizeCost& Cost) {
-  if (getenv("KA_TRACE_PAINT")) fprintf(stderr, "STEP\n");
   auto mark = std::chrono::steady_clock::now();
   ::SetWindowPos(Form->Handle(), nullptr, 0, 0, Width, Height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   Cost.Size += MsSince(mark);
