@@ -432,7 +432,10 @@ void GPDrawButtonFace(TCanvas* Canvas, TkaGPButtonOptions* O, const TkaGPButtonF
   std::unique_ptr<Brush> FillBrush = MakeFillBrush(O, Shape, State, FillColor, Separator);
   GraphicsPath FillPath(FillModeAlternate);
   GPAddButtonShapeFill(&FillPath, Shape);
-  if (!Invisible(FillBrush.get())) G.FillPath(FillBrush.get(), &FillPath);
+  // A plain rectangle of one colour goes through GDI, many times quicker than GDI+ on a DC.
+  const bool PixelFill = GPButtonShapeFillIsRect(Shape) && dynamic_cast<SolidBrush*>(FillBrush.get()) != nullptr &&
+                         GPFillPixelRect(&G, Canvas->Handle(), FillColor, Shape.Fill);
+  if (!PixelFill && !Invisible(FillBrush.get())) G.FillPath(FillBrush.get(), &FillPath);
   if (Owner.Light) DrawFluentLight(&G, Shape, FillPath, Owner);
   if (Shown && (FrameColor >> 24) != 0) GPDrawButtonShapeFrame(&G, Shape, &FramePen, FrameColor);
 

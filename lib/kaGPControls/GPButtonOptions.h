@@ -348,6 +348,8 @@ TkaGPButtonShape GPButtonShape(TkaGPButtonShapeStyle Style, int Width, int Heigh
                                bool MiddleInset);
 // The outline the face is filled with and its light clipped to.
 void GPAddButtonShapeFill(Gdiplus::GraphicsPath* Path, const TkaGPButtonShape& Shape);
+// Whether the shape's fill is the plain rectangle Shape.Fill.
+bool GPButtonShapeFillIsRect(const TkaGPButtonShape& Shape);
 // The frame: an outline with Pen, lines with Pen, or (rounded-line styles) a pill bar filled
 // in FrameColor.
 void GPDrawButtonShapeFrame(Gdiplus::Graphics* G, const TkaGPButtonShape& Shape, Gdiplus::Pen* Pen,

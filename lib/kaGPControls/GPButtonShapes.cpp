@@ -242,16 +242,22 @@ TkaGPButtonShape GPButtonShape(TkaGPButtonShapeStyle Style, int Width, int Heigh
   return R;
 }
 
+bool GPButtonShapeFillIsRect(const TkaGPButtonShape& Shape) {
+  const TkaGPButtonShapeStyle S = Shape.Style;
+  return S != kagpEllipse && S != kagpRounded && S != kagpRoundedRect && S != kagpRoundedLeftRight &&
+         !IsRoundedLineStyle(S) && !IsSideRounded(S);
+}
+
 void GPAddButtonShapeFill(GraphicsPath* Path, const TkaGPButtonShape& Shape) {
   const TkaGPButtonShapeStyle S = Shape.Style;
-  if (S == kagpEllipse || S == kagpRounded) {
+  if (GPButtonShapeFillIsRect(Shape)) {
+    Path->AddRectangle(Shape.Fill);
+  } else if (S == kagpEllipse || S == kagpRounded) {
     Path->AddEllipse(Shape.Fill);
   } else if (S == kagpRoundedRect || S == kagpRoundedLeftRight || IsRoundedLineStyle(S)) {
     AddRounded(Path, Shape.Fill, Shape.FillDiameter);
-  } else if (IsSideRounded(S)) {
-    AddSideRounded(Path, Shape.Fill, Shape.FillDiameter, SideOf(S));
   } else {
-    Path->AddRectangle(Shape.Fill);
+    AddSideRounded(Path, Shape.Fill, Shape.FillDiameter, SideOf(S));
   }
 }
 

@@ -1,7 +1,9 @@
 #include "lib/kaGPUtils/GPPrimitives.h"
+#include "lib/kaGPUtils/GPTextCache.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "framework/GdiObjects.h"
@@ -28,24 +30,89 @@ void InflateGPRect(TGPRectF& R, float DX, float DY) {
   R.Height += 2 * DY;
 }
 
-bool GPFillPixelRect(Graphics* G, HDC DC, TGPColor Color, const TGPRectF& R) {
-  const PixelOffsetMode offset = G->GetPixelOffsetMode();
-  if (DC == nullptr || (offset != PixelOffsetModeHalf && offset != PixelOffsetModeHighQuality) ||
-      G->GetCompositingMode() != CompositingModeSourceOver || ::GetMapMode(DC) != MM_TEXT ||
+namespace {
+
+// The serialised form of a region: a header of four words, then a tree of nodes in prefix
+// order, each a type word and, for a rectangle, four floats.
+enum TRegionNode : DWORD { kNodeIntersect = 1, kNodeRect = 0x10000000, kNodeInfinite = 0x10000003 };
+enum class TRegionShape { Infinite, Rect, Other };
+
+// Reads the node at P: the infinite plane, one rectangle (R), or anything else. Intersections
+// of those reduce to one of the first two.
+TRegionShape ReadRegionNode(const BYTE*& P, const BYTE* End, RectF& R, int Depth) {
+  DWORD type = 0;
+  if (Depth > 8 || End - P < 4) return TRegionShape::Other;
+  std::memcpy(&type, P, 4);
+  P += 4;
+  if (type == kNodeInfinite) return TRegionShape::Infinite;
+  if (type == kNodeRect) {
+    if (End - P < static_cast<ptrdiff_t>(sizeof R)) return TRegionShape::Other;
+    std::memcpy(&R, P, sizeof R);
+    P += sizeof R;
+    return TRegionShape::Rect;
+  }
+  if (type != kNodeIntersect) return TRegionShape::Other;
+  RectF a, b;
+  const TRegionShape left = ReadRegionNode(P, End, a, Depth + 1);
+  if (left == TRegionShape::Other) return left;
+  const TRegionShape right = ReadRegionNode(P, End, b, Depth + 1);
+  if (right == TRegionShape::Other) return right;
+  if (left == TRegionShape::Infinite && right == TRegionShape::Infinite) return TRegionShape::Infinite;
+  if (left == TRegionShape::Infinite) a = b;
+  if (left == TRegionShape::Rect && right == TRegionShape::Rect && !RectF::Intersect(a, a, b)) a = RectF();
+  R = a;
+  return TRegionShape::Rect;
+}
+
+// Whether Clip is one rectangle, and which. Read from the region's serialised form where that
+// is a rectangle (or rectangles intersected), as a surface's clip set from rectangles is; any
+// other is asked for its scans, which makes GDI+ build a GDI region (tens of microseconds).
+bool ClipRect(const Region& Clip, Graphics* G, RectF& R) {
+  BYTE data[256];
+  UINT filled = 0;
+  const UINT size = Clip.GetDataSize();
+  if (size >= 16 && size <= sizeof data && Clip.GetData(data, size, &filled) == Ok && filled == size) {
+    const BYTE* p = data + 16;
+    if (ReadRegionNode(p, data + size, R, 0) == TRegionShape::Rect) return true;
+  }
+  Matrix identity;
+  return Clip.GetRegionScansCount(&identity) == 1 && Clip.GetBounds(&R, G) == Ok;
+}
+
+}  // namespace
+
+bool GPGdiStandsIn(Graphics* G, HDC DC, RECT& Box) {
+  if (DC == nullptr || G->GetCompositingMode() != CompositingModeSourceOver || ::GetMapMode(DC) != MM_TEXT ||
       ::GetGraphicsMode(DC) != GM_COMPATIBLE)
-    return false;
-  if (R.X != std::floor(R.X) || R.Y != std::floor(R.Y) || R.Width != std::floor(R.Width) ||
-      R.Height != std::floor(R.Height))
     return false;
   Matrix transform;
   Region clip;
-  if (G->GetTransform(&transform) != Ok || !transform.IsIdentity() || G->GetClip(&clip) != Ok ||
-      !clip.IsInfinite(G))
+  if (G->GetTransform(&transform) != Ok || !transform.IsIdentity() || G->GetClip(&clip) != Ok) return false;
+  // Only what the device context lets through is drawn: a partial paint draws its part.
+  if (::GetClipBox(DC, &Box) == ERROR) return false;
+  if (clip.IsInfinite(G)) return true;
+  // A clip of the surface's own that is one rectangle on whole pixels narrows the box alike;
+  // any other shape would need its edge pixels blended.
+  RectF bounds;
+  if (!ClipRect(clip, G, bounds) || bounds.X != std::floor(bounds.X) || bounds.Y != std::floor(bounds.Y) ||
+      bounds.Width != std::floor(bounds.Width) || bounds.Height != std::floor(bounds.Height))
     return false;
-  const unsigned alpha = Color >> 24;
-  // Only what the device context lets through is drawn: a partial paint fills its part.
+  Box.left = std::max<LONG>(Box.left, static_cast<LONG>(bounds.X));
+  Box.top = std::max<LONG>(Box.top, static_cast<LONG>(bounds.Y));
+  Box.right = std::min<LONG>(Box.right, static_cast<LONG>(bounds.X + bounds.Width));
+  Box.bottom = std::min<LONG>(Box.bottom, static_cast<LONG>(bounds.Y + bounds.Height));
+  return true;
+}
+
+bool GPFillPixelRect(Graphics* G, HDC DC, TGPColor Color, const TGPRectF& R) {
+  const PixelOffsetMode offset = G->GetPixelOffsetMode();
+  if (offset != PixelOffsetModeHalf && offset != PixelOffsetModeHighQuality) return false;
+  if (R.X != std::floor(R.X) || R.Y != std::floor(R.Y) || R.Width != std::floor(R.Width) ||
+      R.Height != std::floor(R.Height))
+    return false;
   RECT box;
-  if (::GetClipBox(DC, &box) == ERROR) return false;
+  if (!GPGdiStandsIn(G, DC, box)) return false;
+  const unsigned alpha = Color >> 24;
   const int left = std::max<int>(static_cast<int>(R.X), box.left);
   const int top = std::max<int>(static_cast<int>(R.Y), box.top);
   const int right = std::min<int>(static_cast<int>(R.X + R.Width), box.right);
@@ -254,13 +321,18 @@ void GPDrawText(Graphics* G, Gdiplus::Font* Font, TCanvas* Canvas, TRect& R, con
   G->SetPixelOffsetMode(PixelOffsetModeDefault);
   G->SetTextRenderingHint(TextRenderingHintAntiAlias);
 
-  std::unique_ptr<Gdiplus::Font> OwnFont;
-  if (Font == nullptr) {
-    OwnFont = GPCreateFont(Canvas, Canvas->Font());
-    Font = OwnFont.get();
-  }
   StringFormat Format(0);
   GPSetDrawTextFormat(Format, Flags);
+  const uint8_t A = Alpha <= 0 ? 255 : static_cast<uint8_t>(std::min(Alpha, 255));
+  const TGPColor Color = ToGPColor(Canvas->Font()->Color(), A);
+  std::unique_ptr<Gdiplus::Font> OwnFont;
+  if (Font == nullptr) {
+    LOGFONTW Log{};
+    ::GetObjectW(Canvas->Font()->Handle(), sizeof(Log), &Log);
+    if (!Measuring && GPDrawKeptString(G, Canvas->Handle(), Text, Log, Format, Color, R)) return;
+    OwnFont = std::make_unique<Gdiplus::Font>(Canvas->Handle(), &Log);
+    Font = OwnFont.get();
+  }
   const INT Length = static_cast<INT>(Text.size());
   if (Measuring) {
     RectF Bounds;
@@ -269,8 +341,7 @@ void GPDrawText(Graphics* G, Gdiplus::Font* Font, TCanvas* Canvas, TRect& R, con
     R.Bottom = R.Top + Round(Bounds.Height);
     return;
   }
-  const uint8_t A = Alpha <= 0 ? 255 : static_cast<uint8_t>(std::min(Alpha, 255));
-  SolidBrush Brush{Gdiplus::Color(ToGPColor(Canvas->Font()->Color(), A))};
+  SolidBrush Brush{Gdiplus::Color(Color)};
   G->DrawString(Text.c_str(), Length, Font, RectToGPRect(R), &Format, &Brush);
 }
 
@@ -280,9 +351,9 @@ namespace {
 struct TCaption {
   TCaption(TCanvas* Canvas, TButtonLayout Layout, bool CenterAlignment, bool Ellipsis, bool WordWrap,
            bool NoPrefix, bool RightToLeft)
-      : Font(GPCreateFont(Canvas, Canvas->Font())),
-        Format(0),
-        Brush(Gdiplus::Color(ToGPColor(Canvas->Font()->Color(), 255))) {
+      : DC(Canvas->Handle()), Format(0), Color(ToGPColor(Canvas->Font()->Color(), 255)), Brush(Gdiplus::Color(Color)) {
+    GPEnsureStarted();
+    ::GetObjectW(Canvas->Font()->Handle(), sizeof(Log), &Log);
     INT Flags = StringFormatFlagsNoClip;
     if (!WordWrap) Flags |= StringFormatFlagsNoWrap;
     if (RightToLeft) Flags |= StringFormatFlagsDirectionRightToLeft;
@@ -293,9 +364,19 @@ struct TCaption {
     Format.SetTrimming(Ellipsis ? StringTrimmingEllipsisCharacter : StringTrimmingNone);
     Format.SetLineAlignment(StringAlignmentCenter);
   }
-  std::unique_ptr<Gdiplus::Font> Font;
+  // Made when the caption is measured or drawn by GDI+ itself, not from what is kept.
+  Gdiplus::Font* Font() {
+    if (!FFont) FFont = std::make_unique<Gdiplus::Font>(DC, &Log);
+    return FFont.get();
+  }
+  HDC DC;
+  LOGFONTW Log{};
   StringFormat Format;
+  TGPColor Color;
   SolidBrush Brush;
+
+ private:
+  std::unique_ptr<Gdiplus::Font> FFont;
 };
 
 // The caption's rectangle in the left and right layouts (Image empty when there is none):
@@ -342,8 +423,9 @@ void GPDrawImageAndText(Graphics* G, TCanvas* Canvas, const TRect& R, TButtonLay
       if (Margin > 0) RoomW -= Margin;
     }
     RectF Measured;
-    G->MeasureString(Text.c_str(), static_cast<INT>(Text.size()), Caption->Font.get(),
-                     RectF(0, 0, static_cast<REAL>(RoomW), static_cast<REAL>(RoomH)), &Caption->Format, &Measured);
+    const RectF Room(0, 0, static_cast<REAL>(RoomW), static_cast<REAL>(RoomH));
+    if (!GPMeasureKeptString(G, Caption->DC, Text, Caption->Log, Caption->Format, Room, Measured))
+      G->MeasureString(Text.c_str(), static_cast<INT>(Text.size()), Caption->Font(), Room, &Caption->Format, &Measured);
     TextW = Round(Measured.Width + 2);
     TextH = Round(Measured.Height + 2);
   } else {
@@ -360,8 +442,9 @@ void GPDrawImageAndText(Graphics* G, TCanvas* Canvas, const TRect& R, TButtonLay
       TGPPixelOffsetScope OffsetScope(G);
       G->SetPixelOffsetMode(PixelOffsetModeDefault);
       G->SetTextRenderingHint(TextRenderingHintAntiAlias);
-      G->DrawString(Text.c_str(), static_cast<INT>(Text.size()), Caption->Font.get(), RectToGPRect(TextRect),
-                    &Caption->Format, &Caption->Brush);
+      if (!GPDrawKeptString(G, Caption->DC, Text, Caption->Log, Caption->Format, Caption->Color, TextRect))
+        G->DrawString(Text.c_str(), static_cast<INT>(Text.size()), Caption->Font(), RectToGPRect(TextRect),
+                      &Caption->Format, &Caption->Brush);
     }
     if (ShowFocusFrame)
       GPDrawFocusRect(G, RectToGPRect(TextRect), ToGPColor(Canvas->Font()->Color(), 255), ScaleFactor);

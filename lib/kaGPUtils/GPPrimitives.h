@@ -23,10 +23,15 @@ void InflateGPRect(TGPRectF& R, float DX, float DY);
 
 // Fills R, a rectangle on whole pixels, with Color (source over) through GDI, on DC, the
 // device context G draws on. GDI+ fills a translucent or anti-aliased rectangle on a device
-// context pixel by pixel, which costs milliseconds for a panel; the result is the same. False,
-// with nothing drawn, where it could differ: a transform, a clip or compositing of G's own,
-// or edges that fall between pixels.
+// context pixel by pixel, which costs milliseconds for a panel; the result is the same. A clip
+// of G's own is honoured when it is one whole-pixel rectangle. False, with nothing drawn, where
+// the result could differ: a transform, another clip or compositing of G's own, or edges that
+// fall between pixels.
 bool GPFillPixelRect(Gdiplus::Graphics* G, HDC DC, TGPColor Color, const TGPRectF& R);
+// Whether GDI can draw for G on DC, its device context, with the same result: no transform or
+// copying compositing of G's own, a clip of G's own that is one whole-pixel rectangle at most,
+// the device context in plain pixel mapping. Box: the part of DC that both clips let through.
+bool GPGdiStandsIn(Gdiplus::Graphics* G, HDC DC, RECT& Box);
 
 // One closed figure of four quarter arcs. Radius <= 0 gives a pill or circle whose top arcs
 // are half a pixel narrower than the box; the bottom arcs are one pixel wider than the top
@@ -74,8 +79,9 @@ void GPSetDrawTextFormat(Gdiplus::StringFormat& Format, UINT Flags);
 // Draws Text in R with the canvas font's colour at Alpha (255 when Alpha <= 0), or with
 // DT_CALCRECT measures it into R (empty text measures (0, 0, 0, 0)). G and Font may be
 // null: a surface over the canvas and a font from the canvas are then made for the call.
-// Flags are DrawText flags. G's pixel-offset mode is restored; its text hint is left at
-// anti-aliased.
+// A given G draws on the canvas's device context. Flags are DrawText flags. G's pixel-offset
+// mode is restored; its text hint is left at anti-aliased. With the canvas's font, a short
+// text is blended from a kept rendering (GPDrawKeptString).
 void GPDrawText(Gdiplus::Graphics* G, Gdiplus::Font* Font, TCanvas* Canvas, TRect& R,
                 const String& Text, UINT Flags, int Alpha);
 
@@ -85,8 +91,9 @@ void GPDrawText(Gdiplus::Graphics* G, Gdiplus::Font* Font, TCanvas* Canvas, TRec
 // in its place for the top and bottom layouts or with CenterAlignment, else left-aligned
 // and, beside an image, kept 4 pixels away from it; Ellipsis (left and right layouts) ends
 // it at R's right edge. ShowFocusFrame frames the caption with GPDrawFocusRect. G may be
-// null: a surface over the canvas is then made for the call; G's pixel-offset mode is
-// restored.
+// null: a surface over the canvas is then made for the call (a given G draws on the canvas's
+// device context); G's pixel-offset mode is restored. The caption's measure and rendering
+// are kept (GPMeasureKeptString, GPDrawKeptString).
 void GPDrawImageAndText(Gdiplus::Graphics* G, TCanvas* Canvas, const TRect& R, TButtonLayout Layout,
                         int Margin, int Spacing, const String& Text, TCustomImageList* ImageList,
                         int ImageIndex, bool CenterAlignment, bool Ellipsis, bool WordWrap,

@@ -6,3 +6,4 @@
 #include "lib/kaGPUtils/GPGlyphs.h"
 #include "lib/kaGPUtils/GPInterface.h"
 #include "lib/kaGPUtils/GPPrimitives.h"
+#include "lib/kaGPUtils/GPTextCache.h"

@@ -537,15 +537,17 @@ struct TPanelSurface {
 }  // namespace
 
 // A whole-pixel rectangle filled through GDI gives GDI+'s own pixels, colour and alpha, over
-// every kind of pixel, inside the device context's clipping too; where the result could
-// differ it draws nothing and says so.
+// every kind of pixel, inside the device context's clipping and a rectangular clip of the
+// surface's own too; where the result could differ it draws nothing and says so.
 TEST(GPFills, APixelRectFilledThroughGdiIsGdiPlusFillToThePixel) {
   GPEnsureStarted();
   const TGPRectF rect(5, 4, 27, 15);
   for (const TGPColor color : {0xE6FFFFFFu, 0xFF000000u, 0x80123456u, 0x01FFFFFFu, 0xFE7F8081u, 0x28000000u, 0x00FF0000u}) {
-    for (const bool clipped : {false, true}) {
+    for (const int variant : {0, 1, 2}) {
+      const bool clipped = variant == 1, ownClip = variant == 2;
       const SmoothingMode smoothing = clipped ? SmoothingModeNone : SmoothingModeHighQuality;
-      SCOPED_TRACE(testing::Message() << std::hex << color << (clipped ? " clipped, moved, aliased" : ""));
+      SCOPED_TRACE(testing::Message() << std::hex << color << (clipped ? " clipped, moved, aliased" : "")
+                                      << (ownClip ? " clipped by the surface" : ""));
       TBitmap expected(40, 30), actual(40, 30);
       PaintColumns(expected);
       PaintColumns(actual);
@@ -555,14 +557,17 @@ TEST(GPFills, APixelRectFilledThroughGdiIsGdiPlusFillToThePixel) {
           ::SetViewportOrgEx(b->Canvas()->Handle(), -3, 2, nullptr);
         }
       }
+      const TGPRectF surfaceClip(9, 7, 40, 5);  // past the rectangle on one side, inside on three
       {
         TPanelSurface s(expected, smoothing);
+        if (ownClip) s.G.SetClip(surfaceClip);
         SolidBrush brush{Color(color)};
         s.G.FillRectangle(&brush, rect);
         s.G.Flush(FlushIntentionSync);
       }
       {
         TPanelSurface s(actual, smoothing);
+        if (ownClip) s.G.SetClip(surfaceClip);
         EXPECT_TRUE(GPFillPixelRect(&s.G, actual.Canvas()->Handle(), color, rect));
       }
       EXPECT_EQ(PixelsDiffering(expected, actual), 0);
@@ -582,7 +587,13 @@ TEST(GPFills, APixelRectFilledThroughGdiIsGdiPlusFillToThePixel) {
       {"edges between pixels", [](Graphics&) {}, TGPRectF(5.5f, 4, 27, 15)},
       {"pixel centres on whole numbers", [](Graphics& G) { G.SetPixelOffsetMode(PixelOffsetModeNone); }, rect},
       {"a transform", [](Graphics& G) { G.TranslateTransform(1, 0); }, rect},
-      {"a clip of its own", [](Graphics& G) { G.SetClip(TGPRectF(0, 0, 10, 10)); }, rect},
+      {"a clip of its own not a rectangle",
+       [](Graphics& G) {
+         GraphicsPath disc;
+         disc.AddEllipse(0, 0, 20, 20);
+         G.SetClip(&disc);
+       },
+       rect},
       {"copying the source", [](Graphics& G) { G.SetCompositingMode(CompositingModeSourceCopy); }, rect},
   };
   for (const TRefusal& r : refusals) {
@@ -594,5 +605,26 @@ TEST(GPFills, APixelRectFilledThroughGdiIsGdiPlusFillToThePixel) {
     r.Set(s.G);
     EXPECT_FALSE(GPFillPixelRect(&s.G, after.Canvas()->Handle(), 0x80123456u, r.Rect));
     EXPECT_EQ(PixelsDiffering(before, after), 0);
+  }
+
+  // A clip edge between pixels: GDI+ clips to whole pixels its own way; refused, or the same.
+  TBitmap expected(40, 30), actual(40, 30);
+  PaintColumns(expected);
+  PaintColumns(actual);
+  const TGPRectF between(0, 0, 10.5f, 9.5f);
+  {
+    TPanelSurface s(expected);
+    s.G.SetClip(between);
+    SolidBrush brush{Color(0x80123456u)};
+    s.G.FillRectangle(&brush, rect);
+    s.G.Flush(FlushIntentionSync);
+  }
+  TPanelSurface s(actual);
+  s.G.SetClip(between);
+  if (GPFillPixelRect(&s.G, actual.Canvas()->Handle(), 0x80123456u, rect)) {
+    EXPECT_EQ(PixelsDiffering(expected, actual), 0);
+  } else {
+    PaintColumns(expected);
+    EXPECT_EQ(PixelsDiffering(expected, actual), 0);
   }
 }
