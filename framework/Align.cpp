@@ -32,18 +32,18 @@ void TWinControl::AlignControl(TControl* AControl) {
     return;
   }
   DisableAlign();
-  ++FLayoutDepth;
+  EnterLayout();
   try {
     TRect r = ClientRect();
     AdjustClientRect(r);
     AlignControls(AControl, r);
   } catch (...) {
-    --FLayoutDepth;
+    LeaveLayout();
     FControlState.Exclude(csAlignmentNeeded);
     EnableAlign();
     throw;
   }
-  --FLayoutDepth;
+  LeaveLayout();
   FControlState.Exclude(csAlignmentNeeded);
   EnableAlign();
 }

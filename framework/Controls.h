@@ -436,6 +436,9 @@ class TWinControl : public TControl {
   // step (a panel, then again for each child placed in it, each time capturing what lies under
   // it). Meanwhile repaints only invalidate, and one paint per window follows.
   static bool LayoutDefersPaints() { return FLayoutDepth > 0; }
+  // Counts the layouts begun (a layout nested in another is part of it), so that what needs
+  // doing once per layout can tell whether it was done in this one.
+  static unsigned LayoutPass() { return FLayoutPass; }
   // Counts the changes of the system's look (settings, colours, theme, style) seen by any
   // window of the process. Top-level windows alone hear of most of them, so a control that
   // keeps a painting compares this with the count it was painted at.
@@ -537,6 +540,11 @@ class TWinControl : public TControl {
   std::vector<TWinControl*> FWinControls;  // windowed children
   int FAlignLevel = 0;
   static inline int FLayoutDepth = 0;
+  static inline unsigned FLayoutPass = 0;
+  static void EnterLayout() {
+    if (FLayoutDepth++ == 0) ++FLayoutPass;
+  }
+  static void LeaveLayout() { --FLayoutDepth; }
   static inline unsigned FSystemLookGeneration = 0;
   // Between a size change's WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED: the system erases
   // the window and its children for the new size before the layout has placed them.

@@ -444,7 +444,10 @@ void TWinControl::WMMove(TMessage& Message) {
 void TWinControl::SetSizeChanging(bool Value) {
   if (FSizeChanging == Value) return;
   FSizeChanging = Value;
-  FLayoutDepth += Value ? 1 : -1;
+  if (Value)
+    EnterLayout();
+  else
+    LeaveLayout();
 }
 
 void TWinControl::WMWindowPosChanging(TMessage& Message) {

@@ -278,6 +278,14 @@ void TkaCustomControl::CaptureParentBackground() {
 }
 
 void TkaCustomControl::RecaptureAndNotify() {
+  // A layout places a control's parent, each ancestor and the control itself in turn, and
+  // each tells it that its background moved. Until the layout is over nothing is captured
+  // or painted, and the first time has already invalidated it and told its children: the
+  // rest would only repeat that, down the whole tree below it.
+  if (LayoutDefersPaints()) {
+    if (FNotifiedInLayout == LayoutPass()) return;
+    FNotifiedInLayout = LayoutPass();
+  }
   // While a layout is under way the parent has not painted its new look yet, and a window
   // not on screen (a form still being read and placed) has nothing to show: the paint that
   // follows captures it (a paint from the system always does).

@@ -140,6 +140,8 @@ class TkaCustomControl : public TCustomControl {
   bool FDrawOnBackground = true;
   bool FTransparentBackground = true;
   bool FUpdateParentBuffer = false;
+  // The layout pass (LayoutPass) in which RecaptureAndNotify last ran, during a layout.
+  unsigned FNotifiedInLayout = 0;
   bool FFluentUIOpaque = false;
   TkaDrawTextMode FDrawTextMode = kadtmGDI;
   bool FForceDraw = false;

@@ -177,6 +177,41 @@ TEST(CustomControlCapture, MovingRecapturesAndNotifiesChildrenWhileCachedRepaint
   EXPECT_EQ(s.Child->Background()->Canvas()->Pixel(49, 49), clRed);
 }
 
+// A layout moves a control's ancestors and the control in turn; each tells it its background
+// moved. It passes the news on once per layout (nothing is captured before the layout ends),
+// and what it shows afterwards is the background at its new place.
+TEST(CustomControlCapture, ALayoutNotifiesEachControlOnceAndLeavesItsBackgroundRight) {
+  TScene s;
+  s.Parent->SetAlign(alClient);                     // grows with the form
+  s.Parent->SetStore(true);                         // and tells its children when it does
+  s.Child->SetAlign(alRight);                       // moves over the parent's face as it grows
+  auto* grand = new TFaceControl(s.Form);           // rides along in the child
+  grand->SetBounds(5, 5, 20, 20);
+  grand->SetParent(s.Child);
+  auto* great = new TFaceControl(s.Form);
+  great->SetBounds(2, 2, 8, 8);
+  great->SetParent(grand);
+  PumpPending();
+  for (const int width : {80, 100}) {
+    SCOPED_TRACE(width);
+    const int heard = great->BGChanges;
+    s.Form->SetBounds(40, 40, width, 150);
+    PumpPending();
+    EXPECT_EQ(great->BGChanges - heard, 1) << "passed on once by its parent in one layout";
+    // The child's right edge is at the form's; the parent's spot is at (30, 20)-(60, 50).
+    const TPoint at = grand->ClientToParent(TPoint(0, 0), s.Parent);
+    TBitmap* bg = grand->Background();
+    int bad = 0;
+    for (int y = 0; y < grand->Height(); ++y)
+      for (int x = 0; x < grand->Width(); ++x) {
+        const TPoint p(at.X + x, at.Y + y);
+        const bool spot = p.X >= 30 && p.X < 60 && p.Y >= 20 && p.Y < 50;
+        bad += bg->Canvas()->Pixel(x, y) != (spot ? clBlue : clRed);
+      }
+    EXPECT_EQ(bad, 0) << "at " << at.X << ", " << at.Y;
+  }
+}
+
 TEST(CustomControlCapture, ZeroSizeAndOpaqueControlsLeaveOrDropTheCache) {
   TScene s;
   s.Child->Capture();
