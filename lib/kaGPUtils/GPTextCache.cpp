@@ -1,6 +1,7 @@
 #include "lib/kaGPUtils/GPTextCache.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <list>
