@@ -82,8 +82,9 @@ bool ClipRect(const Region& Clip, Graphics* G, RectF& R) {
 }  // namespace
 
 bool GPGdiStandsIn(Graphics* G, HDC DC, RECT& Box) {
+  // A mirrored device context mirrors what GDI draws and blends, not what GDI+ does.
   if (DC == nullptr || G->GetCompositingMode() != CompositingModeSourceOver || ::GetMapMode(DC) != MM_TEXT ||
-      ::GetGraphicsMode(DC) != GM_COMPATIBLE)
+      ::GetGraphicsMode(DC) != GM_COMPATIBLE || (::GetLayout(DC) & LAYOUT_RTL) != 0)
     return false;
   Matrix transform;
   Region clip;

@@ -30,7 +30,7 @@ void InflateGPRect(TGPRectF& R, float DX, float DY);
 bool GPFillPixelRect(Gdiplus::Graphics* G, HDC DC, TGPColor Color, const TGPRectF& R);
 // Whether GDI can draw for G on DC, its device context, with the same result: no transform or
 // copying compositing of G's own, a clip of G's own that is one whole-pixel rectangle at most,
-// the device context in plain pixel mapping. Box: the part of DC that both clips let through.
+// the device context in plain pixel mapping and not mirrored. Box: the part of DC that both clips let through.
 bool GPGdiStandsIn(Gdiplus::Graphics* G, HDC DC, RECT& Box);
 
 // One closed figure of four quarter arcs. Radius <= 0 gives a pill or circle whose top arcs

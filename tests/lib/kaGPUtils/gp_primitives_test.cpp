@@ -607,6 +607,17 @@ TEST(GPFills, APixelRectFilledThroughGdiIsGdiPlusFillToThePixel) {
     EXPECT_EQ(PixelsDiffering(before, after), 0);
   }
 
+  {  // a mirrored device context would mirror GDI's part only
+    TBitmap before(40, 30), after(40, 30);
+    PaintColumns(before);
+    PaintColumns(after);
+    ::SetLayout(after.Canvas()->Handle(), LAYOUT_RTL);
+    TPanelSurface s(after);
+    EXPECT_FALSE(GPFillPixelRect(&s.G, after.Canvas()->Handle(), 0x80123456u, rect)) << "mirrored";
+    ::SetLayout(after.Canvas()->Handle(), 0);
+    EXPECT_EQ(PixelsDiffering(before, after), 0);
+  }
+
   // A clip edge between pixels: GDI+ clips to whole pixels its own way; refused, or the same.
   TBitmap expected(40, 30), actual(40, 30);
   PaintColumns(expected);

@@ -145,6 +145,18 @@ TEST(GPKeptStrings, NotKeptWhereGdiCannotStandIn) {
     g.Flush(FlushIntentionSync);
     EXPECT_FALSE(AnyPixelChanged(b));
   }
+  // A mirrored device context would mirror the blend, not GDI+'s own text.
+  TBitmap b(90, 44);
+  PaintColumns(b);
+  TCaptionDraw draw(b, -16, L"Tahoma", false);
+  ::SetLayout(b.Canvas()->Handle(), LAYOUT_RTL);
+  {
+    Graphics g(b.Canvas()->Handle());
+    EXPECT_FALSE(GPDrawKeptString(TextSurface(g), b.Canvas()->Handle(), L"Data", draw.Log, draw.Format, 0xFF000000,
+                                  TRect(2, 2, 60, 30)));
+  }
+  ::SetLayout(b.Canvas()->Handle(), 0);
+  EXPECT_FALSE(AnyPixelChanged(b));
 }
 
 // A kept measurement is GDI+'s own, for each string, room and text setting, the first time and
