@@ -76,6 +76,15 @@ void TForm1::CaptionLabelDblClick(TObject*) { ToggleMaximized(); }
 
 void TForm1::MaxButtonClick(TObject*) { ToggleMaximized(); }
 
+// The border panel covers the whole client area and repaints itself when its size changes.
+// The class redraw styles would make the system invalidate the window and every child in it,
+// frame and background, at each step of a resize: a second paint of what the panels repaint
+// and of every control whose place and background stayed the same.
+void TForm1::CreateParams(TCreateParams& Params) {
+  TForm::CreateParams(Params);
+  Params.WindowClass.style &= ~static_cast<UINT>(CS_HREDRAW | CS_VREDRAW);
+}
+
 void TForm1::ToggleMaximized() {
   if (kaStyledForm1->IsDWMClientMaximized())
     kaStyledForm1->DWMClientRestore();

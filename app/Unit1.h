@@ -124,6 +124,9 @@ class TForm1 : public TForm {
   void kaButton2Click(TObject* Sender);
   void kaButton10Click(TObject* Sender);
 
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+
  private:
   void ToggleMaximized();
   // The page of the clicked side-menu button (its Tag) and its caption in the header.
