@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <numbers>
 
 #include "framework/GdiObjects.h"
@@ -119,24 +120,29 @@ bool GPFillPixelRect(Graphics* G, HDC DC, TGPColor Color, const TGPRectF& R) {
   const int right = std::min<int>(static_cast<int>(R.X + R.Width), box.right);
   const int bottom = std::min<int>(static_cast<int>(R.Y + R.Height), box.bottom);
   if (right <= left || bottom <= top || alpha == 0) return true;
-  // A source of the area's size: GDI then blends row by row instead of stretching first.
-  void* bits = nullptr;
-  TBitmapHandle source = CreateBottomUpDIB(right - left, bottom - top, 32, &bits);
-  if (!source || bits == nullptr) return false;
-  TMemoryDC sourceDC = TMemoryDC::CreateCompatible(DC);
   // Premultiplied, rounded as GDI+ does for the pixels it hands to GDI.
   auto premultiply = [alpha](unsigned C) { return (C * alpha + 127) / 255; };
   const uint32_t pixel = (alpha << 24) | (premultiply((Color >> 16) & 0xFF) << 16) |
                          (premultiply((Color >> 8) & 0xFF) << 8) | premultiply(Color & 0xFF);
-  std::fill_n(static_cast<uint32_t*>(bits), static_cast<size_t>(right - left) * (bottom - top), pixel);
+  const int w = right - left, h = bottom - top;
+  return GPBlendPixels(G, DC, left, top, w, h, alpha == 255,
+                       [&](uint32_t* Rows) { std::fill_n(Rows, static_cast<size_t>(w) * h, pixel); });
+}
+
+bool GPBlendPixels(Graphics* G, HDC DC, int Left, int Top, int W, int H, bool Opaque,
+                   const std::function<void(uint32_t* Rows)>& Fill) {
+  // A source of the area's size: GDI then blends row by row instead of stretching first.
+  void* bits = nullptr;
+  TBitmapHandle source = CreateBottomUpDIB(W, H, 32, &bits);
+  if (!source || bits == nullptr) return false;
+  Fill(static_cast<uint32_t*>(bits));
+  TMemoryDC sourceDC = TMemoryDC::CreateCompatible(DC);
   TSelectObject selected(sourceDC.Get(), source.Get());
   G->Flush(FlushIntentionSync);
   // Opaque, the blend gives the source itself: a plain copy is the same and much quicker.
-  if (alpha == 255)
-    return ::BitBlt(DC, left, top, right - left, bottom - top, sourceDC.Get(), 0, 0, SRCCOPY) != FALSE;
+  if (Opaque) return ::BitBlt(DC, Left, Top, W, H, sourceDC.Get(), 0, 0, SRCCOPY) != FALSE;
   const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  return ::AlphaBlend(DC, left, top, right - left, bottom - top, sourceDC.Get(), 0, 0, right - left, bottom - top,
-                      blend) != FALSE;
+  return ::AlphaBlend(DC, Left, Top, W, H, sourceDC.Get(), 0, 0, W, H, blend) != FALSE;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "framework/Graphics.h"
@@ -32,6 +33,11 @@ bool GPFillPixelRect(Gdiplus::Graphics* G, HDC DC, TGPColor Color, const TGPRect
 // copying compositing of G's own, a clip of G's own that is one whole-pixel rectangle at most,
 // the device context in plain pixel mapping and not mirrored. Box: the part of DC that both clips let through.
 bool GPGdiStandsIn(Gdiplus::Graphics* G, HDC DC, RECT& Box);
+// Blends a W x H premultiplied picture, source over, onto DC at (Left, Top) once G, which draws
+// on DC, has finished; Fill writes its pixels, the bottom row first. Opaque: every pixel has
+// full alpha, and a plain copy gives the same.
+bool GPBlendPixels(Gdiplus::Graphics* G, HDC DC, int Left, int Top, int W, int H, bool Opaque,
+                   const std::function<void(uint32_t* Rows)>& Fill);
 
 // One closed figure of four quarter arcs. Radius <= 0 gives a pill or circle whose top arcs
 // are half a pixel narrower than the box; the bottom arcs are one pixel wider than the top

@@ -78,18 +78,20 @@ std::list<TMeasured>& Measured() {
   return *measured;
 }
 
-// The entry of Key in List, moved to the front; End when there is none.
-template <typename T>
-typename std::list<T>::iterator Find(std::list<T>& List, const TKey& Key) {
+// The entry of Key in List, moved to the front, or one Make fills in (false: none is kept).
+template <typename T, typename F>
+T* FindOrAdd(std::list<T>& List, TKey&& Key, F&& Make) {
   auto found = std::find_if(List.begin(), List.end(), [&](const T& E) { return E.Key == Key; });
-  if (found != List.end() && found != List.begin()) List.splice(List.begin(), List, found);
-  return found == List.end() ? found : List.begin();
-}
-
-template <typename T>
-void Add(std::list<T>& List, T&& Entry) {
-  List.push_front(std::move(Entry));
+  if (found != List.end()) {
+    List.splice(List.begin(), List, found);
+    return &List.front();
+  }
+  T entry;
+  entry.Key = std::move(Key);
+  if (!Make(entry)) return nullptr;
+  List.push_front(std::move(entry));
   if (List.size() > kKeptStrings) List.pop_back();
+  return &List.front();
 }
 
 TKey KeyOf(HDC DC, const String& Text, const LOGFONTW& FontLog, const StringFormat& Format, TGPColor Color,
@@ -171,17 +173,11 @@ bool GPDrawKeptString(Graphics* G, HDC DC, const String& Text, const LOGFONTW& F
   if (!GPGdiStandsIn(G, DC, box)) return false;
   TKey key = KeyOf(DC, Text, FontLog, Format, Color, Layout.Width(), Layout.Height());
   std::lock_guard<std::mutex> hold(KeptLock());
-  auto& kept = Kept();
-  auto found = Find(kept, key);
-  if (found == kept.end()) {
-    TKept k;
-    k.Key = std::move(key);
-    k.Room = room;
-    k.Refused = !Render(k, DC, Format);
-    Add(kept, std::move(k));
-    found = kept.begin();
-  }
-  const TKept& k = *found;
+  const TKept& k = *FindOrAdd(Kept(), std::move(key), [&](TKept& New) {
+    New.Room = room;
+    New.Refused = !Render(New, DC, Format);
+    return true;
+  });
   if (k.Refused) return false;
   const int dx = Layout.Left - k.Room, dy = Layout.Top - k.Room;
   const int left = std::max<int>(dx + k.Ink.left, box.left), top = std::max<int>(dy + k.Ink.top, box.top);
@@ -190,15 +186,10 @@ bool GPDrawKeptString(Graphics* G, HDC DC, const String& Text, const LOGFONTW& F
   // Only the part to be blended goes into the section, bottom row first.
   const int w = right - left, h = bottom - top, inkW = k.Ink.right - k.Ink.left;
   const int fromX = left - dx - k.Ink.left, fromY = top - dy - k.Ink.top;
-  void* bits = nullptr;
-  TBitmapHandle source = CreateBottomUpDIB(w, h, 32, &bits);
-  for (int y = 0; y < h; ++y)
-    std::copy_n(k.Pixels.data() + size_t(fromY + y) * inkW + fromX, w, static_cast<uint32_t*>(bits) + size_t(h - 1 - y) * w);
-  TMemoryDC sourceDC = TMemoryDC::CreateCompatible(DC);
-  TSelectObject selected(sourceDC.Get(), source.Get());
-  G->Flush(FlushIntentionSync);
-  const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  return ::AlphaBlend(DC, left, top, w, h, sourceDC.Get(), 0, 0, w, h, blend) != FALSE;
+  return GPBlendPixels(G, DC, left, top, w, h, false, [&](uint32_t* Rows) {
+    for (int y = 0; y < h; ++y)
+      std::copy_n(k.Pixels.data() + size_t(fromY + y) * inkW + fromX, w, Rows + size_t(h - 1 - y) * w);
+  });
 }
 
 bool GPMeasureKeptString(Graphics* G, HDC DC, const String& Text, const LOGFONTW& FontLog, const StringFormat& Format,
@@ -214,18 +205,12 @@ bool GPMeasureKeptString(Graphics* G, HDC DC, const String& Text, const LOGFONTW
   key.PageUnit = G->GetPageUnit();
   key.PageScale = G->GetPageScale();
   std::lock_guard<std::mutex> hold(KeptLock());
-  auto& measured = Measured();
-  auto found = Find(measured, key);
-  if (found == measured.end()) {
-    TMeasured m;
-    m.Key = std::move(key);
+  const TMeasured* m = FindOrAdd(Measured(), std::move(key), [&](TMeasured& New) {
     Gdiplus::Font font(DC, &FontLog);
-    if (G->MeasureString(Text.c_str(), static_cast<INT>(Text.size()), &font, Room, &Format, &m.Bounds) != Ok)
-      return false;
-    Add(measured, std::move(m));
-    found = measured.begin();
-  }
-  Bounds = found->Bounds;
+    return G->MeasureString(Text.c_str(), static_cast<INT>(Text.size()), &font, Room, &Format, &New.Bounds) == Ok;
+  });
+  if (m == nullptr) return false;
+  Bounds = m->Bounds;
   return true;
 }
 
