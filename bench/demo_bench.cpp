@@ -116,6 +116,10 @@ LRESULT CALLBACK PaintNothing(HWND Window, UINT Msg, WPARAM W, LPARAM L) {
       return 0;
     }
     case WM_ERASEBKGND: return 1;
+    // A child has no frame to draw; the library's windows skip that too.
+    case WM_NCPAINT:
+      if ((::GetWindowLongW(Window, GWL_STYLE) & WS_CHILD) != 0) return 0;
+      return ::DefWindowProcW(Window, Msg, W, L);
     default: return ::DefWindowProcW(Window, Msg, W, L);
   }
 }
@@ -147,6 +151,7 @@ class TWindowCopy {
   explicit TWindowCopy(HWND Form) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
+    wc.style = CS_OWNDC;  // as the library's windows
     wc.lpfnWndProc = PaintNothing;
     wc.hInstance = ::GetModuleHandleW(nullptr);
     wc.lpszClassName = L"KaPaintNothing";

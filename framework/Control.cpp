@@ -264,13 +264,18 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (!CheckNewSize(AWidth, AHeight)) return;
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
   bool sizeChanged = AWidth != FWidth || AHeight != FHeight;
-  InvalidateControl(FVisible, false);
+  // A graphic control leaves its old place to be painted again. A window is marked once it
+  // has moved: an update region carried into the move leaves the system nothing of it to
+  // keep, and it invalidates the window and every window inside it.
+  const bool windowed = dynamic_cast<TWinControl*>(this) != nullptr;
+  if (!windowed) InvalidateControl(FVisible, false);
   FLeft = ALeft;
   FTop = ATop;
   FWidth = AWidth;
   FHeight = AHeight;
   FAnchorsValid = false;
   UpdateBoundsRect(BoundsRect());
+  if (windowed) InvalidateControl(FVisible, false);
   if (ComponentState().Contains(csLoading)) return;
   RequestAlign();
   if (sizeChanged) {

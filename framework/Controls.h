@@ -505,6 +505,7 @@ class TWinControl : public TControl {
 
   void WMPaint(TMessage& Message);
   void WMEraseBkgnd(TMessage& Message);
+  void WMNCPaint(TMessage& Message);
   void WMSize(TMessage& Message);
   void WMMove(TMessage& Message);
   void WMWindowPosChanging(TMessage& Message);

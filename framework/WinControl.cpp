@@ -11,6 +11,12 @@
 
 namespace {
 thread_local TWinControl* gCreationControl = nullptr;
+// The window the system last reported as this thread's focus to one of the framework's
+// windows. Focus only comes and goes through WM_SETFOCUS and WM_KILLFOCUS (whose WParam names
+// the window taking it), so this is what GetFocus would say for any window of ours; asking
+// the system instead is a round trip to the window server on some platforms, and every paint
+// asks.
+thread_local HWND gFocusWindow = nullptr;
 // Never destroyed: windows may still be made while the process shuts down.
 std::set<std::wstring>& RegisteredClasses() {
   static auto* classes = new std::set<std::wstring>();
@@ -28,6 +34,14 @@ LRESULT CALLBACK KaStdWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) 
     gCreationControl = nullptr;
     control->FHandle = Wnd;
     ::SetWindowLongPtrW(Wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
+  }
+  switch (Msg) {
+    case WM_SETFOCUS: gFocusWindow = Wnd; break;
+    case WM_KILLFOCUS: gFocusWindow = reinterpret_cast<HWND>(WParam); break;
+    case WM_NCDESTROY:
+      if (gFocusWindow == Wnd) gFocusWindow = nullptr;
+      break;
+    default: break;
   }
   TMessage m{Msg, WParam, LParam, 0};
   try {
@@ -215,7 +229,10 @@ void TWinControl::CreateParams(TCreateParams& Params) {
   else
     Params.WndParent = FParentWindow;
   Params.WindowClass.cbSize = sizeof(WNDCLASSEXW);
-  Params.WindowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+  // A DC of its own: a paint DC taken from the system's shared cache stays tied to the window
+  // and is given back, at a price, whenever an ancestor moves or grows, which for a live resize
+  // means every window painted, at every step. Paint code restores every DC state it changes.
+  Params.WindowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_OWNDC;
   Params.WindowClass.lpfnWndProc = ::DefWindowProcW;
   Params.WindowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
   Params.WindowClass.hInstance = ::GetModuleHandleW(nullptr);
@@ -603,6 +620,22 @@ void TWinControl::WMEraseBkgnd(TMessage& Message) {
   Message.Result = 1;
 }
 
+// A child window whose client area is the whole window has no frame to draw, yet the default
+// handler takes a window DC from the system's cache for it all the same. Each DC so bound to a
+// window is given back, at a price, whenever an ancestor moves or grows: in a live resize, once
+// per step for every window that was painted.
+void TWinControl::WMNCPaint(TMessage& Message) {
+  if (FHandle != nullptr && (::GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD) != 0) {
+    RECT window, client;
+    if (::GetWindowRect(FHandle, &window) && ::GetClientRect(FHandle, &client) &&
+        window.right - window.left == client.right && window.bottom - window.top == client.bottom) {
+      Message.Result = 0;
+      return;
+    }
+  }
+  DefaultHandler(Message);
+}
+
 void TWinControl::CMColorChanged(TMessage& Message) {
   Invalidate();
   NotifyControls(CM_PARENTCOLORCHANGED);
@@ -618,7 +651,7 @@ bool TWinControl::CanFocus() const {
   return true;
 }
 
-bool TWinControl::Focused() const { return FHandle != nullptr && ::GetFocus() == FHandle; }
+bool TWinControl::Focused() const { return FHandle != nullptr && gFocusWindow == FHandle; }
 
 void TWinControl::SetFocus() {
   TCustomForm* form = GetParentForm(this);
@@ -870,6 +903,7 @@ void TWinControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case WM_PAINT: WMPaint(Message); break;
     case WM_ERASEBKGND: WMEraseBkgnd(Message); break;
+    case WM_NCPAINT: WMNCPaint(Message); break;
     case WM_SIZE: WMSize(Message); break;
     case WM_MOVE: WMMove(Message); break;
     case WM_WINDOWPOSCHANGING: WMWindowPosChanging(Message); break;

@@ -1,5 +1,6 @@
 #include "lib/kaControls/kaCustomControl.h"
 
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -113,9 +114,10 @@ void TkaCustomControl::Paint() {
     ++FPaintStats.EmptyPaints;
     return;
   }
-  // Only an exposure is shown from it: a paint asked for with a DC of its own (a print, a
+  // Only an exposure is shown from it (a paint of the window's update region, or the system
+  // erasing the window before one): a paint asked for with a DC of its own (a print, a
   // capture refusing the kept painting) draws.
-  if (kept && FromWMPaint && FPaintFromUpdateRegion && FPaintNesting == 0 &&
+  if (kept && ((FromWMPaint && FPaintFromUpdateRegion) || FSystemErase) && FPaintNesting == 0 &&
       !ControlState().Contains(csPaintCopy)) {
     Canvas()->CopyRect(area, FPaintBuffer->Canvas(), area);
     ++FPaintStats.KeptCopies;
@@ -176,6 +178,10 @@ TkasCtrlState TkaCustomControl::DrawBuffer(const TRect& Area) {
   FBufferComplete = FStorePaintBuffer;
   FBufferLookGeneration = SystemLookGeneration();
   FDrewWhole = whole;
+  if (whole && FPaintNesting == 1 && !ControlState().Contains(csPaintCopy)) {
+    FRepaintPending = false;
+    SettleChildNotices();
+  }
   return state;
 }
 
@@ -286,12 +292,66 @@ void TkaCustomControl::RecaptureAndNotify() {
     if (FNotifiedInLayout == LayoutPass()) return;
     FNotifiedInLayout = LayoutPass();
   }
+  // A resize moves a great many backgrounds that look just as they did (a plain fill): the
+  // parent's coming paint settles whether this one changed, instead of a paint of this
+  // control and of everything under it, whatever the answer.
+  if (CanAwaitParentPaint()) {
+    FAwaitsParentPaint = true;
+    return;
+  }
   // While a layout is under way the parent has not painted its new look yet, and a window
   // not on screen (a form still being read and placed) has nothing to show: the paint that
   // follows captures it (a paint from the system always does).
   if (!LayoutDefersPaints() && HandleAllocated() && ::IsWindowVisible(Handle())) CaptureParentBackground();
   RePaintControl();
   UpdateControls();
+}
+
+bool TkaCustomControl::CanAwaitParentPaint() const {
+  auto* p = dynamic_cast<TkaCustomControl*>(Parent());
+  // Only a complete face of this size can stay as it is; a blurred background is compared
+  // after the blur, which a one-pixel change may not survive: it is always taken anew.
+  return p != nullptr && p->FRepaintPending && p->FStorePaintBuffer && p->HandleAllocated() && HandleAllocated() &&
+         FTransparentBackground && !FBlurBackground && FStorePaintBuffer && FBufferComplete &&
+         ParentBGBuffer->Width() == Width() && ParentBGBuffer->Height() == Height() && Width() > 0 && Height() > 0;
+}
+
+void TkaCustomControl::SettleChildNotices() {
+  for (int i = 0; i < ControlCount(); ++i) {
+    auto* c = dynamic_cast<TkaCustomControl*>(Controls(i));
+    if (c == nullptr || !c->FAwaitsParentPaint) continue;
+    c->FAwaitsParentPaint = false;
+    if (!c->RecaptureChanged()) continue;
+    // As a notice outside a layout would: painted now on the background just taken, so that
+    // its children find its new face when they are told.
+    c->RePaintControl();
+    c->UpdateControls();
+  }
+}
+
+// Captures the background anew; true unless it is the one the face was drawn on.
+bool TkaCustomControl::RecaptureChanged() {
+  const int w = Width(), h = Height();
+  if (!FBufferComplete || ParentBGBuffer->Width() != w || ParentBGBuffer->Height() != h || w <= 0 || h <= 0) {
+    CaptureParentBackground();
+    return true;
+  }
+  if (!FPreviousBG) FPreviousBG = std::make_unique<TBitmap>();
+  if (FPreviousBG->PixelFormat() != ParentBGBuffer->PixelFormat())
+    FPreviousBG->SetPixelFormat(ParentBGBuffer->PixelFormat());
+  if (FPreviousBG->Width() != w || FPreviousBG->Height() != h) FPreviousBG->SetSize(w, h);
+  // The previous capture moves aside rather than being copied: the new one is drawn into the
+  // spare bitmap in its place.
+  TBitmap* spare = FPreviousBG.release();
+  FPreviousBG.reset(ParentBGBuffer);
+  ParentBGBuffer = spare;
+  CaptureParentBackground();
+  if (ParentBGBuffer->PixelFormat() != FPreviousBG->PixelFormat() ||
+      ParentBGBuffer->BytesPerScanLine() != FPreviousBG->BytesPerScanLine())
+    return true;
+  // Rows lie bottom-up in one block that starts at the last row.
+  const size_t bytes = size_t(ParentBGBuffer->BytesPerScanLine()) * h;
+  return std::memcmp(ParentBGBuffer->ScanLine(h - 1), FPreviousBG->ScanLine(h - 1), bytes) != 0;
 }
 
 // ---- Properties ---------------------------------------------------------------------------
@@ -407,6 +467,7 @@ void TkaCustomControl::WMPaint(TMessage& Message) {
 
 void TkaCustomControl::Invalidate() {
   OutOfDate();
+  if (HandleAllocated()) FRepaintPending = true;
   inherited::Invalidate();
 }
 
@@ -427,6 +488,11 @@ void TkaCustomControl::WMEraseBkgnd(TMessage& Message) {
   if (CanPaintOnErase()) {
     const HDC dc = reinterpret_cast<HDC>(Message.WParam);
     const unsigned paints = FPaintStats.Paints;
+    struct TSystemErase {
+      bool& Flag;
+      ~TSystemErase() { Flag = false; }
+    } systemErase{FSystemErase};
+    FSystemErase = ::WindowFromDC(dc) == WindowHandle();
     PaintWindow(dc);
     if (FPaintStats.Paints != paints && FDrewWhole)
       RecordErasedArea(dc);

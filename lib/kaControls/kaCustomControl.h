@@ -3,6 +3,8 @@
 // the opaque layered mode used over a translucent form backdrop.
 #pragma once
 
+#include <memory>
+
 #include "framework/Controls.h"
 #include "framework/GdiObjects.h"
 #include "framework/Graphics.h"
@@ -150,13 +152,26 @@ class TkaCustomControl : public TCustomControl {
   TkaPaintStats FPaintStats;
 
  private:
-  // Capture, repaint from it, and pass the change on to the children.
+  // Capture, repaint from it, and pass the change on to the children; or, when the parent is
+  // about to paint itself whole, wait for that paint to tell whether anything changed.
   void RecaptureAndNotify();
+  bool CanAwaitParentPaint() const;
+  // After a whole paint: each child waiting for it compares the background it has with the
+  // one under it now, and only a changed one is painted again and tells its own children.
+  void SettleChildNotices();
+  bool RecaptureChanged();
+  // Invalidated whole and not painted since: a paint of the whole control is on its way.
+  bool FRepaintPending = false;
+  bool FAwaitsParentPaint = false;
+  // The background captured before, kept for the comparison (reused, not made each time).
+  std::unique_ptr<TBitmap> FPreviousBG;
   // What this paint must draw, in control coordinates: empty when nothing of the update
   // region is visible, all of the control unless the rest is right in the buffer already.
   TRect PaintArea(bool BufferKept);
   TkasCtrlState DrawBuffer(const TRect& Area);
   bool FPaintFromUpdateRegion = false;
+  // Erasing its window for the system: an exposure, which a kept painting can show.
+  bool FSystemErase = false;
   // Where the face was last drawn at erase time (client coordinates), nothing having changed
   // since: the paint of the same update region that follows has nothing left to draw.
   TRgnHandle FErasedArea;

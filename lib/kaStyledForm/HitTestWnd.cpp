@@ -78,8 +78,12 @@ void TkaHitTestWnd::UpdatePosition() {
   SetBounds(form->Left() - b, form->Top() - b, form->Width() + 2 * b, form->Height() + 2 * b);
   if (b != oldBorder) UpdateRegion();
   if (!Visible()) SetVisible(true);
-  UINT flags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER;
   // Behind an active form; an inactive form may have other windows between it and the ring.
+  // A ring already shown in its place is left there: placing a window again costs the system
+  // as much as moving it, at each step of a live resize.
+  const bool zorderKept = !form->Active() || ::GetWindow(form->Handle(), GW_HWNDNEXT) == Handle();
+  if (zorderKept && ::IsWindowVisible(Handle())) return;
+  UINT flags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER;
   if (!form->Active()) flags |= SWP_NOZORDER;
   ::SetWindowPos(Handle(), form->Handle(), 0, 0, 0, 0, flags);
 }

@@ -210,6 +210,80 @@ TEST(Alignment, PlacingChildrenOnResizeLeavesTheirErasesToThePaint) {
   }
 }
 
+// A container whose class lacks the redraw styles, as the library's containers are.
+class TQuietPanel : public TTestPanel {
+  KA_CLASS(TQuietPanel, TTestPanel)
+ public:
+  using TTestPanel::TTestPanel;
+  DWORD ExtraStyle = 0;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override {
+    inherited::CreateParams(Params);
+    Params.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
+    Params.Style |= ExtraStyle;
+  }
+};
+
+// Placing a container keeps what the system can keep: the windows inside it that neither
+// move nor come into view are left valid. A container invalidated before it was placed gave
+// the system nothing to keep, and every window inside it was painted again.
+TEST(Alignment, PlacingAContainerLeavesTheWindowsInsideItAlone) {
+  struct TCase {
+    const char* Name;
+    int DX, DY, DW, DH;
+  };
+  for (const TCase& c : {TCase{"moved", 10, 5, 0, 0}, TCase{"grown", 0, 0, 30, 20}, TCase{"both", -5, 8, 12, -9}}) {
+    SCOPED_TRACE(c.Name);
+    auto* form = TCustomForm::CreateNew(nullptr);
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(0, 0, 300, 200);
+    auto* box = new TQuietPanel(form);
+    box->SetBounds(20, 20, 150, 100);
+    box->SetParent(form);
+    auto* inner = new TTestPanel(form);
+    inner->SetBounds(5, 5, 30, 30);
+    inner->SetParent(box);
+    form->Show();
+    ::RedrawWindow(form->WindowHandle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    PumpPending();
+    const int paints = inner->PaintCount;
+    box->SetBounds(box->Left() + c.DX, box->Top() + c.DY, box->Width() + c.DW, box->Height() + c.DH);
+    EXPECT_FALSE(::GetUpdateRect(inner->WindowHandle(), nullptr, FALSE));
+    PumpPending();
+    EXPECT_EQ(inner->PaintCount, paints);
+    form->Free();
+  }
+}
+
+// A child without a frame skips the default frame painting (which costs a window DC of the
+// system's for nothing); a child with one still has it drawn.
+TEST(Messages, AChildWithAFrameHasItDrawn) {
+  auto* form = TCustomForm::CreateNew(nullptr);
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(0, 0, 200, 120);
+  auto* framed = new TQuietPanel(form);
+  framed->ExtraStyle = WS_BORDER;
+  framed->FillColor = clWhite;
+  framed->SetBounds(20, 20, 60, 40);
+  framed->SetParent(form);
+  form->Show();
+  PumpPending();
+  HWND h = framed->WindowHandle();
+  RECT window, client;
+  ::GetWindowRect(h, &window);
+  ::GetClientRect(h, &client);
+  ASSERT_GT(window.right - window.left, client.right) << "the border takes room";
+  {
+    TWindowDC dc(h, ::GetWindowDC(h));
+    ::SetPixel(dc.Get(), 0, 0, RGB(255, 0, 0));
+  }
+  ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+  TWindowDC dc(h, ::GetWindowDC(h));
+  EXPECT_EQ(::GetPixel(dc.Get(), 0, 0), ::GetSysColor(COLOR_WINDOWFRAME));
+  form->Free();
+}
+
 TEST(Tree, ControlsListsGraphicChildrenBeforeWindowedOnesAndBringToFrontReorders) {
   auto* form = TCustomForm::CreateNew(nullptr);
   auto* w1 = new TTestPanel(form);
@@ -563,6 +637,40 @@ TEST(Forms, TabMovesFocusThroughTabStopsInOrder) {
   EXPECT_TRUE(p[2]->Focused()) << "the control without TabStop is skipped";
   EXPECT_EQ(form->ActiveControl(), p[2]);
   EXPECT_EQ(events, (std::vector<std::wstring>{L"exit0", L"enter2"}));
+  form->Free();
+}
+
+// What a control says of its focus is what the system says, whichever window of the thread
+// (the framework's or not) holds it, and after the focused window goes.
+TEST(Forms, FocusedSaysWhatTheSystemSays) {
+  auto* form = TCustomForm::CreateNew(nullptr);
+  form->SetBounds(0, 0, 300, 100);
+  TTestPanel* p[2];
+  for (int i = 0; i < 2; ++i) {
+    p[i] = new TTestPanel(form);
+    p[i]->SetBounds(10 + 60 * i, 10, 50, 50);
+    p[i]->SetParent(form);
+  }
+  form->Show();
+  PumpPending();
+  HWND foreign = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 150, 10, 80, 20, form->WindowHandle(),
+                                   nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(foreign, nullptr);
+  const std::pair<const char*, HWND> steps[] = {{"first", p[0]->WindowHandle()},
+                                                {"foreign", foreign},
+                                                {"second", p[1]->WindowHandle()},
+                                                {"first again", p[0]->WindowHandle()},
+                                                {"none", nullptr},
+                                                {"second again", p[1]->WindowHandle()}};
+  for (const auto& [name, target] : steps) {
+    SCOPED_TRACE(name);
+    ::SetFocus(target);
+    for (TTestPanel* c : p) EXPECT_EQ(c->Focused(), ::GetFocus() == c->WindowHandle());
+  }
+  p[1]->Free();  // focused when it goes
+  EXPECT_FALSE(p[0]->Focused());
+  EXPECT_EQ(p[0]->Focused(), ::GetFocus() == p[0]->WindowHandle());
+  ::DestroyWindow(foreign);
   form->Free();
 }
 

@@ -212,6 +212,51 @@ TEST(CustomControlCapture, ALayoutNotifiesEachControlOnceAndLeavesItsBackgroundR
   }
 }
 
+// A resize tells every control under the resized one that its background may have moved;
+// only those whose background really changed draw their face again, the rest (and what lies
+// inside them) keep the painting they have.
+TEST(CustomControlCapture, AResizeRedrawsOnlyTheControlsWhoseBackgroundChanged) {
+  TScene s;
+  s.Parent->SetAlign(alClient);
+  s.Parent->SetStore(true);
+  TFaceControl* still = s.Child;  // over a corner of the parent's spot, which stays put
+  still->SetBounds(25, 5, 20, 20);
+  still->SetStore(true);
+  auto* inside = new TFaceControl(s.Form);
+  inside->SetBounds(2, 2, 8, 8);
+  inside->SetStore(true);
+  inside->SetParent(still);
+  auto* mover = new TFaceControl(s.Form);  // rides on the parent's bottom edge
+  mover->SetAlign(alBottom);
+  mover->SetHeight(20);
+  mover->SetStore(true);
+  mover->SetParent(s.Parent);
+  PumpPending();
+  for (const int height : {60, 150}) {
+    SCOPED_TRACE(height);
+    const int stillDraws = still->Draws, insideDraws = inside->Draws, moverDraws = mover->Draws;
+    const int told = still->BGChanges;
+    s.Form->SetBounds(40, 40, 200, height);
+    PumpPending();
+    ASSERT_EQ(mover->Top(), height - 20);
+    EXPECT_GT(still->BGChanges, told) << "told, and found its background as it was";
+    EXPECT_EQ(still->Draws, stillDraws);
+    EXPECT_EQ(inside->Draws, insideDraws);
+    EXPECT_GT(mover->Draws, moverDraws) << "its background changed";
+    // Both backgrounds are the parent's face at their places: red, blue inside the spot.
+    for (TFaceControl* c : {still, mover}) {
+      int bad = 0;
+      for (int y = 0; y < c->Height(); ++y)
+        for (int x = 0; x < c->Width(); ++x) {
+          const TPoint p(c->Left() + x, c->Top() + y);
+          const bool spot = p.X >= 30 && p.X < 60 && p.Y >= 20 && p.Y < 50;
+          bad += c->Background()->Canvas()->Pixel(x, y) != (spot ? clBlue : clRed);
+        }
+      EXPECT_EQ(bad, 0) << (c == still ? "still" : "mover");
+    }
+  }
+}
+
 TEST(CustomControlCapture, ZeroSizeAndOpaqueControlsLeaveOrDropTheCache) {
   TScene s;
   s.Child->Capture();

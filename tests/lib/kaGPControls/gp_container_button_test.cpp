@@ -326,7 +326,7 @@ TEST(GPGlyphContainerButton, OldProcedureComesBackOnReassignAndWhenTheButtonGoes
   // one stays in the chain and, once the button is gone, only passes messages on.
   TWndMethod hooked = second->WindowProc;
   second->WindowProc = [&laterSeen, hooked](TMessage& m) {
-    ++laterSeen;
+    if (m.Msg == WM_NCHITTEST) ++laterSeen;  // the window's own erases and such may come too
     hooked(m);
   };
   b->Free();
