@@ -1,5 +1,8 @@
 // TControl: geometry, appearance, the message path shared by graphic and windowed
 // controls, mouse handling and scaling.
+#include <map>
+#include <mutex>
+
 #include "framework/Controls.h"
 #include "framework/Forms.h"
 #include "framework/Graphics.h"
@@ -28,7 +31,15 @@ HCURSOR CursorHandle(TCursor Cursor) {
     case crSizeAll: id = IDC_SIZEALL; break;
     default: break;
   }
-  return ::LoadCursorW(nullptr, id);
+  // The system's cursors are shared and live as long as the process, so each is looked up
+  // once: the lookup is a round trip to the window server on some platforms, and it runs at
+  // every pointer move and for every window made.
+  static std::mutex lock;
+  static std::map<const wchar_t*, HCURSOR> loaded;
+  std::lock_guard<std::mutex> hold(lock);
+  HCURSOR& cursor = loaded[id];
+  if (cursor == nullptr) cursor = ::LoadCursorW(nullptr, id);
+  return cursor;
 }
 
 TShiftState KeysToShiftState(WORD Keys) {
@@ -264,18 +275,17 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (!CheckNewSize(AWidth, AHeight)) return;
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
   bool sizeChanged = AWidth != FWidth || AHeight != FHeight;
-  // A graphic control leaves its old place to be painted again. A window is marked once it
-  // has moved: an update region carried into the move leaves the system nothing of it to
-  // keep, and it invalidates the window and every window inside it.
-  const bool windowed = dynamic_cast<TWinControl*>(this) != nullptr;
-  if (!windowed) InvalidateControl(FVisible, false);
+  // A graphic control leaves its old place to be painted again. A window is left to the
+  // system, which keeps what it can of it (its pixels, the windows inside it) and invalidates
+  // the rest; marking it invalid beforehand would leave the system nothing to keep, and it
+  // would invalidate every window inside as well.
+  if (dynamic_cast<TWinControl*>(this) == nullptr) InvalidateControl(FVisible, false);
   FLeft = ALeft;
   FTop = ATop;
   FWidth = AWidth;
   FHeight = AHeight;
   FAnchorsValid = false;
   UpdateBoundsRect(BoundsRect());
-  if (windowed) InvalidateControl(FVisible, false);
   if (ComponentState().Contains(csLoading)) return;
   RequestAlign();
   if (sizeChanged) {

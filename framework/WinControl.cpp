@@ -229,12 +229,13 @@ void TWinControl::CreateParams(TCreateParams& Params) {
   else
     Params.WndParent = FParentWindow;
   Params.WindowClass.cbSize = sizeof(WNDCLASSEXW);
-  // A DC of its own: a paint DC taken from the system's shared cache stays tied to the window
-  // and is given back, at a price, whenever an ancestor moves or grows, which for a live resize
-  // means every window painted, at every step. Paint code restores every DC state it changes.
+  // A DC of its own (for child windows): a paint DC taken from the system's shared cache stays
+  // tied to the window and is given back, at a price, whenever an ancestor moves or grows,
+  // which for a live resize means every window painted, at every step. Paint code restores
+  // every DC state it changes.
   Params.WindowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_OWNDC;
   Params.WindowClass.lpfnWndProc = ::DefWindowProcW;
-  Params.WindowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  Params.WindowClass.hCursor = CursorHandle(crArrow);
   Params.WindowClass.hInstance = ::GetModuleHandleW(nullptr);
   Params.WinClassName = ClassName();
 }
@@ -283,6 +284,9 @@ void TWinControl::CreateWnd() {
   String className = L"Ka." + params.WinClassName;
   if (RegisteredClasses().count(className) == 0) {
     WNDCLASSEXW wc = params.WindowClass;
+    // A top-level window (a form, a popup, a hint) is moved as a whole and draws seldom: a DC
+    // of its own would only cost it GDI objects.
+    if ((params.Style & WS_CHILD) == 0) wc.style &= ~static_cast<UINT>(CS_OWNDC);
     wc.lpfnWndProc = KaStdWndProc;
     wc.lpszClassName = className.c_str();
     if (!::RegisterClassExW(&wc) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS)

@@ -312,8 +312,14 @@ bool TkaCustomControl::CanAwaitParentPaint() const {
   // Only a complete face of this size can stay as it is; a blurred background is compared
   // after the blur, which a one-pixel change may not survive: it is always taken anew.
   return p != nullptr && p->FRepaintPending && p->FStorePaintBuffer && p->HandleAllocated() && HandleAllocated() &&
-         FTransparentBackground && !FBlurBackground && FStorePaintBuffer && FBufferComplete &&
-         ParentBGBuffer->Width() == Width() && ParentBGBuffer->Height() == Height() && Width() > 0 && Height() > 0;
+         FTransparentBackground && !FBlurBackground && FaceUpToDate() && ParentBGBuffer->Width() == Width() &&
+         ParentBGBuffer->Height() == Height() && Width() > 0 && Height() > 0;
+}
+
+// The face drawn last, on the background captured last, is what the control shows: kept whole
+// in the stored buffer, or (without one) painted whole and not invalidated since.
+bool TkaCustomControl::FaceUpToDate() const {
+  return FStorePaintBuffer ? FBufferComplete : FPainted && !FRepaintPending;
 }
 
 void TkaCustomControl::SettleChildNotices() {
@@ -332,7 +338,7 @@ void TkaCustomControl::SettleChildNotices() {
 // Captures the background anew; true unless it is the one the face was drawn on.
 bool TkaCustomControl::RecaptureChanged() {
   const int w = Width(), h = Height();
-  if (!FBufferComplete || ParentBGBuffer->Width() != w || ParentBGBuffer->Height() != h || w <= 0 || h <= 0) {
+  if (!FaceUpToDate() || ParentBGBuffer->Width() != w || ParentBGBuffer->Height() != h || w <= 0 || h <= 0) {
     CaptureParentBackground();
     return true;
   }
@@ -553,9 +559,12 @@ bool TkaCustomControl::ErasedAreaCovers(HDC DC) const {
 
 void TkaCustomControl::WMSize(TMessage& Message) {
   FErasedArea.Reset();
+  // Marked before the children are placed (in the inherited handler), so that each one told
+  // of its move finds this paint coming and waits for it.
+  if (FStorePaintBuffer) Invalidate();
   inherited::Dispatch(Message);
   if (!FTransparentBackground && !FStorePaintBuffer) return;
-  if (FStorePaintBuffer) Repaint();
+  if (FStorePaintBuffer) Update();
   UpdateControls();
 }
 

@@ -156,6 +156,7 @@ class TkaCustomControl : public TCustomControl {
   // about to paint itself whole, wait for that paint to tell whether anything changed.
   void RecaptureAndNotify();
   bool CanAwaitParentPaint() const;
+  bool FaceUpToDate() const;
   // After a whole paint: each child waiting for it compares the background it has with the
   // one under it now, and only a changed one is painted again and tells its own children.
   void SettleChildNotices();

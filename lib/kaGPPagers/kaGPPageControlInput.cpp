@@ -99,7 +99,7 @@ void TkaGPPageControl::StartDragIfMoved(int X, int Y) {
   if (FDragSourceTab == nullptr || FDragging) return;
   if (std::abs(X - FDragStart.X) >= kDragThreshold || std::abs(Y - FDragStart.Y) >= kDragThreshold) {
     FDragging = true;
-    ::SetCursor(::LoadCursorW(nullptr, IDC_SIZEWE));
+    ::SetCursor(CursorHandle(crSizeWE));
   }
 }
 

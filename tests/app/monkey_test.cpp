@@ -803,6 +803,15 @@ void WarmUpTour() {
                      IDC_SIZENS, IDC_SIZEALL, IDC_NO, IDC_HAND, IDC_APPSTARTING, IDC_HELP})
     ::LoadCursorW(nullptr, id);
   for (int c = 0; c <= COLOR_MENUBAR; ++c) ::GetSysColorBrush(c);
+  // So is the system's cache of DCs for windows without one of their own (up to 64 under
+  // Wine, each a DC and its region): how many a run holds at once decides how far it grows.
+  // Taken all at once here, it has its full size from the start.
+  {
+    std::vector<HDC> cached;
+    for (int i = 0; i < 64; ++i)
+      if (HDC dc = ::GetDCEx(nullptr, nullptr, DCX_CACHE)) cached.push_back(dc);
+    for (HDC dc : cached) ::ReleaseDC(nullptr, dc);
+  }
   const UINT_PTR timer = ::SetTimer(nullptr, 0, 150, CloseNested);
   for (int ppi : {96, 120, 144, 192}) {
     TMainWindow w(ppi);
@@ -868,6 +877,15 @@ std::string DescribeNewObjects(const TCounts& Before, const TCounts& After) {
         LOGFONTW f{};
         ::GetObjectW(h, sizeof f, &f);
         text += Fmt("\n    font %ls, height %ld", f.lfFaceName, static_cast<long>(f.lfHeight));
+        break;
+      }
+      case OBJ_DC: {
+        // A window's own DC: the window it belongs to says who kept it.
+        wchar_t cls[64] = L"", parent[64] = L"";
+        HWND w = ::WindowFromDC(static_cast<HDC>(h));
+        if (w != nullptr) ::GetClassNameW(w, cls, 64);
+        if (w != nullptr && ::GetParent(w) != nullptr) ::GetClassNameW(::GetParent(w), parent, 64);
+        text += Fmt("\n    dc of window %ls in %ls", w != nullptr ? cls : L"(none)", parent);
         break;
       }
       default: text += Fmt("\n    object of kind %lu", static_cast<unsigned long>(After.Handles[i])); break;

@@ -226,25 +226,33 @@ TEST(CustomControlCapture, AResizeRedrawsOnlyTheControlsWhoseBackgroundChanged) 
   inside->SetBounds(2, 2, 8, 8);
   inside->SetStore(true);
   inside->SetParent(still);
-  auto* mover = new TFaceControl(s.Form);  // rides on the parent's bottom edge
+  auto* mover = new TFaceControl(s.Form);  // rides on the parent's bottom edge, over the spot or not
   mover->SetAlign(alBottom);
   mover->SetHeight(20);
   mover->SetStore(true);
   mover->SetParent(s.Parent);
+  auto* rider = new TFaceControl(s.Form);  // moves with the bottom edge too, over plain red
+  rider->SetBounds(100, 100, 20, 20);
+  rider->SetAnchors(TAnchors{akLeft, akBottom});
+  rider->SetStore(true);  // the form's resize exposes it: its kept painting shows
+  rider->SetParent(s.Parent);
   PumpPending();
   for (const int height : {60, 150}) {
     SCOPED_TRACE(height);
     const int stillDraws = still->Draws, insideDraws = inside->Draws, moverDraws = mover->Draws;
+    const int riderDraws = rider->Draws;
     const int told = still->BGChanges;
     s.Form->SetBounds(40, 40, 200, height);
     PumpPending();
     ASSERT_EQ(mover->Top(), height - 20);
+    ASSERT_EQ(rider->Top(), height - 50);
     EXPECT_GT(still->BGChanges, told) << "told, and found its background as it was";
     EXPECT_EQ(still->Draws, stillDraws);
     EXPECT_EQ(inside->Draws, insideDraws);
+    EXPECT_EQ(rider->Draws, riderDraws) << "moved over a background that looks the same";
     EXPECT_GT(mover->Draws, moverDraws) << "its background changed";
-    // Both backgrounds are the parent's face at their places: red, blue inside the spot.
-    for (TFaceControl* c : {still, mover}) {
+    // The backgrounds are the parent's face at their places: red, blue inside the spot.
+    for (TFaceControl* c : {still, mover, rider}) {
       int bad = 0;
       for (int y = 0; y < c->Height(); ++y)
         for (int x = 0; x < c->Width(); ++x) {
@@ -252,7 +260,7 @@ TEST(CustomControlCapture, AResizeRedrawsOnlyTheControlsWhoseBackgroundChanged) 
           const bool spot = p.X >= 30 && p.X < 60 && p.Y >= 20 && p.Y < 50;
           bad += c->Background()->Canvas()->Pixel(x, y) != (spot ? clBlue : clRed);
         }
-      EXPECT_EQ(bad, 0) << (c == still ? "still" : "mover");
+      EXPECT_EQ(bad, 0) << (c == still ? "still" : c == mover ? "mover" : "rider");
     }
   }
 }
