@@ -325,7 +325,8 @@ std::unique_ptr<TBitmap> ClientPicture() {
 // A live resize moves and sizes most windows of the frame at every step. Each control must
 // paint once per step (the step used to paint every window two to four times, each time
 // capturing its background again), and what the step leaves on screen must be what a full
-// repaint at that size shows: nothing painted before its background was in place.
+// repaint from scratch at that size shows: nothing painted before its background was in place,
+// nothing kept over a background that changed.
 TEST(MainWindowResize, EachStepPaintsEveryControlOnceAndLeavesWhatAFullRepaintShows) {
   TSkAnimatedImage::SetClock([] { return 0.0; });
   struct TClockBack {
@@ -345,6 +346,10 @@ TEST(MainWindowResize, EachStepPaintsEveryControlOnceAndLeavesWhatAFullRepaintSh
     for (size_t i = 0; i < after.size(); ++i)
       EXPECT_LE(after[i].second - before[i].second, 1u) << after[i].first << " painted more than once";
     const auto stepped = ClientPicture();
+    // Drawn from scratch: no control shows a kept painting, each captures its background anew
+    // (a control that wrongly kept its face over a changed background would show it again).
+    for (int i = 0; i < Form1->ComponentCount(); ++i)
+      if (auto* c = dynamic_cast<TkaCustomControl*>(Form1->Components(i))) c->Invalidate();
     ::RedrawWindow(w.Handle(), nullptr, nullptr,
                    RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     const auto repainted = ClientPicture();
