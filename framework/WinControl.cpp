@@ -255,24 +255,33 @@ void TWinControl::CreateHandle() {
   if (FHandle != nullptr) return;
   CreateWnd();
   if (FParent != nullptr) {
-    // Siblings later in the list are above this one.
+    // Siblings later in the list are above this one. A new child window starts below all its
+    // siblings, which is its place when none before it in the list has a window yet (as when
+    // a parent makes its children's windows, last first).
     auto& list = FParent->FWinControls;
     auto it = std::find(list.begin(), list.end(), this);
+    const bool belowAll =
+        it != list.end() && std::none_of(list.begin(), it, [](const TWinControl* w) { return w->FHandle != nullptr; });
     HWND after = HWND_TOP;
     for (auto above = it == list.end() ? it : it + 1; above != list.end(); ++above)
       if ((*above)->FHandle != nullptr) {
         after = (*above)->FHandle;
         break;
       }
-    ::SetWindowPos(FHandle, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (!belowAll) ::SetWindowPos(FHandle, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   CreateHandlesOfChildren();
   if (FHandle != nullptr && !ComponentState().Contains(csLoading) && FAlignLevel == 0) Realign();
 }
 
 void TWinControl::CreateHandlesOfChildren() {
-  for (TWinControl* w : FWinControls)
-    if (w->FHandle == nullptr) w->CreateHandle();
+  // Last first: each new window then starts where it belongs, below the ones made before it,
+  // and no window needs to be placed in the z-order afterwards. The list is copied: a window
+  // being made may add or remove controls.
+  const std::vector<TWinControl*> children(FWinControls.rbegin(), FWinControls.rend());
+  for (TWinControl* w : children)
+    if (w->FHandle == nullptr && std::find(FWinControls.begin(), FWinControls.end(), w) != FWinControls.end())
+      w->CreateHandle();
 }
 
 void TWinControl::CreateWnd() {
