@@ -297,7 +297,9 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 void TControl::UpdateBoundsRect(const TRect&) { InvalidateControl(FVisible, false); }
 
 void TControl::InvalidateControl(bool IsVisible, bool IsOpaque) {
-  if (!IsVisible || FParent == nullptr || !FParent->HandleAllocated()) return;
+  // As for a window: the system drops an invalidation of a window not on screen.
+  if (!IsVisible || FParent == nullptr || !FParent->HandleAllocated() || !::IsWindowVisible(FParent->WindowHandle()))
+    return;
   TRect r = BoundsRect();
   ::InvalidateRect(FParent->WindowHandle(), r.AsRECT(), !(IsOpaque || FControlStyle.Contains(csOpaque)));
 }

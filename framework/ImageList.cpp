@@ -6,6 +6,80 @@
 
 namespace {
 
+// comctl32 is bound on first use rather than imported: loading it registers and themes all of
+// its window classes, which cost every program a noticeable part of its start-up even when
+// it never made an image list. Each call behaves as the failed system call when the library
+// cannot be loaded.
+class TComCtl {
+ public:
+  static const TComCtl& Get() {
+    static const TComCtl instance;
+    return instance;
+  }
+  decltype(&::ImageList_Create) Create = nullptr;
+  decltype(&::ImageList_Destroy) Destroy = nullptr;
+  decltype(&::ImageList_SetIconSize) SetIconSize = nullptr;
+  decltype(&::ImageList_GetIconSize) GetIconSize = nullptr;
+  decltype(&::ImageList_GetImageCount) GetImageCount = nullptr;
+  decltype(&::ImageList_Add) Add = nullptr;
+  decltype(&::ImageList_AddMasked) AddMasked = nullptr;
+  decltype(&::ImageList_Remove) Remove = nullptr;
+  decltype(&::ImageList_DrawEx) DrawEx = nullptr;
+
+ private:
+  TComCtl() {
+    HMODULE module = ::LoadLibraryW(L"comctl32.dll");
+    if (module == nullptr) return;
+    Bind(module, "ImageList_Create", Create);
+    Bind(module, "ImageList_Destroy", Destroy);
+    Bind(module, "ImageList_SetIconSize", SetIconSize);
+    Bind(module, "ImageList_GetIconSize", GetIconSize);
+    Bind(module, "ImageList_GetImageCount", GetImageCount);
+    Bind(module, "ImageList_Add", Add);
+    Bind(module, "ImageList_AddMasked", AddMasked);
+    Bind(module, "ImageList_Remove", Remove);
+    Bind(module, "ImageList_DrawEx", DrawEx);
+  }
+  // GetProcAddress gives a generic pointer; going through void(*)() says the change is meant.
+  template <class TFunc>
+  static void Bind(HMODULE Module, const char* Name, TFunc& Function) {
+    Function = reinterpret_cast<TFunc>(reinterpret_cast<void (*)()>(::GetProcAddress(Module, Name)));
+  }
+};
+
+HIMAGELIST ListCreate(int W, int H, UINT Flags, int Initial, int Grow) {
+  const auto f = TComCtl::Get().Create;
+  return f != nullptr ? f(W, H, Flags, Initial, Grow) : nullptr;
+}
+void ListDestroy(HIMAGELIST List) {
+  if (const auto f = TComCtl::Get().Destroy) f(List);
+}
+void ListSetIconSize(HIMAGELIST List, int W, int H) {
+  if (const auto f = TComCtl::Get().SetIconSize) f(List, W, H);
+}
+bool ListGetIconSize(HIMAGELIST List, int* W, int* H) {
+  const auto f = TComCtl::Get().GetIconSize;
+  return f != nullptr && f(List, W, H);
+}
+int ListImageCount(HIMAGELIST List) {
+  const auto f = TComCtl::Get().GetImageCount;
+  return f != nullptr ? f(List) : 0;
+}
+int ListAdd(HIMAGELIST List, HBITMAP Image, HBITMAP Mask) {
+  const auto f = TComCtl::Get().Add;
+  return f != nullptr ? f(List, Image, Mask) : -1;
+}
+int ListAddMasked(HIMAGELIST List, HBITMAP Image, COLORREF Key) {
+  const auto f = TComCtl::Get().AddMasked;
+  return f != nullptr ? f(List, Image, Key) : -1;
+}
+void ListRemove(HIMAGELIST List, int Index) {
+  if (const auto f = TComCtl::Get().Remove) f(List, Index);
+}
+void ListDraw(HIMAGELIST List, int Index, HDC DC, int X, int Y, UINT Style) {
+  if (const auto f = TComCtl::Get().DrawEx) f(List, Index, DC, X, Y, 0, 0, CLR_NONE, CLR_NONE, Style);
+}
+
 UINT ColorFlags(TColorDepth Depth) {
   switch (Depth) {
     case cd32Bit: return ILC_COLOR32;
@@ -40,7 +114,7 @@ TCustomImageList::TCustomImageList(TComponent* AOwner) : TComponent(AOwner) {}
 TCustomImageList::~TCustomImageList() { FreeHandle(); }
 
 void TCustomImageList::FreeHandle() {
-  if (FHandle != nullptr && (FCreated || !FShareImages)) ::ImageList_Destroy(FHandle);
+  if (FHandle != nullptr && (FCreated || !FShareImages)) ListDestroy(FHandle);
   FHandle = nullptr;
   FCreated = false;
 }
@@ -52,14 +126,14 @@ void TCustomImageList::Change() {
 void TCustomImageList::SetWidth(int Value) {
   if (Value == FWidth || Value <= 0) return;
   FWidth = Value;
-  if (FHandle != nullptr) ::ImageList_SetIconSize(FHandle, FWidth, FHeight);
+  if (FHandle != nullptr) ListSetIconSize(FHandle, FWidth, FHeight);
   Change();
 }
 
 void TCustomImageList::SetHeight(int Value) {
   if (Value == FHeight || Value <= 0) return;
   FHeight = Value;
-  if (FHandle != nullptr) ::ImageList_SetIconSize(FHandle, FWidth, FHeight);
+  if (FHandle != nullptr) ListSetIconSize(FHandle, FWidth, FHeight);
   Change();
 }
 
@@ -70,11 +144,11 @@ void TCustomImageList::SetColorDepth(TColorDepth Value) {
   Change();
 }
 
-int TCustomImageList::Count() const { return FHandle != nullptr ? ::ImageList_GetImageCount(FHandle) : 0; }
+int TCustomImageList::Count() const { return FHandle != nullptr ? ListImageCount(FHandle) : 0; }
 
 HIMAGELIST TCustomImageList::Handle() {
   if (FHandle == nullptr) {
-    FHandle = ::ImageList_Create(FWidth, FHeight, ColorFlags(FColorDepth) | ILC_MASK, 4, 4);
+    FHandle = ListCreate(FWidth, FHeight, ColorFlags(FColorDepth) | ILC_MASK, 4, 4);
     if (FHandle == nullptr) throw EOutOfResources(L"Out of system resources (image list)");
     FCreated = true;
   }
@@ -87,7 +161,7 @@ void TCustomImageList::SetHandle(HIMAGELIST Value) {
   FHandle = Value;
   if (FHandle != nullptr) {
     int w = 0, h = 0;
-    if (::ImageList_GetIconSize(FHandle, &w, &h)) {
+    if (ListGetIconSize(FHandle, &w, &h)) {
       FWidth = w;
       FHeight = h;
     }
@@ -100,7 +174,7 @@ int TCustomImageList::Add(TBitmap* Image, TBitmap* Mask) {
   TBitmapHandle image = CopyDIB(Image);
   TBitmapHandle mask;
   if (Mask != nullptr && !Mask->Empty()) mask = CopyDIB(Mask);
-  const int index = ::ImageList_Add(Handle(), image.Get(), mask.Get());
+  const int index = ListAdd(Handle(), image.Get(), mask.Get());
   if (index >= 0) Change();
   return index;
 }
@@ -109,20 +183,20 @@ int TCustomImageList::AddMasked(TBitmap* Image, TColor MaskColor) {
   if (Image == nullptr || Image->Empty()) return -1;
   const TColor key = MaskColor == clDefault ? Image->TransparentColor() : MaskColor;
   TBitmapHandle image = CopyDIB(Image);
-  const int index = ::ImageList_AddMasked(Handle(), image.Get(), static_cast<COLORREF>(ColorToRGB(key)));
+  const int index = ListAddMasked(Handle(), image.Get(), static_cast<COLORREF>(ColorToRGB(key)));
   if (index >= 0) Change();
   return index;
 }
 
 void TCustomImageList::Clear() {
   if (Count() == 0) return;
-  ::ImageList_Remove(FHandle, -1);
+  ListRemove(FHandle, -1);
   Change();
 }
 
 void TCustomImageList::Delete(int Index) {
   if (!ValidIndex(Index)) return;
-  ::ImageList_Remove(FHandle, Index);
+  ListRemove(FHandle, Index);
   Change();
 }
 
@@ -132,7 +206,13 @@ void TCustomImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabl
     DrawDisabled(Canvas, X, Y, Index);
     return;
   }
-  ::ImageList_DrawEx(FHandle, Index, Canvas->Handle(), X, Y, 0, 0, CLR_NONE, CLR_NONE, ILD_NORMAL);
+  ListDraw(FHandle, Index, Canvas->Handle(), X, Y, ILD_NORMAL);
+  Canvas->Changed();
+}
+
+void TCustomImageList::DrawNative(TCanvas* Canvas, int X, int Y, int Index, bool Enabled) {
+  if (Canvas == nullptr || !ValidIndex(Index)) return;
+  ListDraw(FHandle, Index, Canvas->Handle(), X, Y, Enabled ? ILD_NORMAL : ILD_BLEND25);
   Canvas->Changed();
 }
 
@@ -142,7 +222,7 @@ bool TCustomImageList::GetBitmap(int Index, TBitmap* Image) {
   Image->SetPixelFormat(pf32bit);
   Image->SetSize(FWidth, FHeight);
   ZeroPixels(Image);
-  ::ImageList_DrawEx(FHandle, Index, Image->Canvas()->Handle(), 0, 0, 0, 0, CLR_NONE, CLR_NONE, ILD_NORMAL);
+  ListDraw(FHandle, Index, Image->Canvas()->Handle(), 0, 0, ILD_NORMAL);
   ::GdiFlush();
   return true;
 }
@@ -162,7 +242,7 @@ void TCustomImageList::DrawDisabled(TCanvas* Canvas, int X, int Y, int Index) {
     mask.SetPixelFormat(pf32bit);
     mask.SetSize(FWidth, FHeight);
     std::memset(mask.ScanLine(FHeight - 1), 0xFF, static_cast<size_t>(mask.BytesPerScanLine()) * FHeight);
-    ::ImageList_DrawEx(FHandle, Index, mask.Canvas()->Handle(), 0, 0, 0, 0, CLR_NONE, CLR_NONE, ILD_MASK);
+    ListDraw(FHandle, Index, mask.Canvas()->Handle(), 0, 0, ILD_MASK);
     ::GdiFlush();
   }
   for (int y = 0; y < FHeight; ++y) {

@@ -45,6 +45,9 @@ class TCustomImageList : public TComponent {
   // Draws image Index with its top-left corner at X, Y. Disabled images are drawn in grey
   // at half opacity.
   void Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled = true);
+  // Draws image Index as the system's list draws it: disabled images blended with a quarter
+  // of the highlight colour. Nothing for a bad index.
+  void DrawNative(TCanvas* Canvas, int X, int Y, int Index, bool Enabled);
   // Image becomes a Width x Height pf32bit bitmap (afIgnored) that is all zero (alpha 0
   // too) with image Index drawn onto it: masked-out pixels stay 0, pixels of an image with
   // alpha are left premultiplied with their alpha. False (Image untouched) for a bad index.

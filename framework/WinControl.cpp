@@ -1,6 +1,7 @@
 // TWinControl: the window handle and its life (creation, destruction, re-creation keeping
 // state), children, painting and the keyboard/focus path.
 #include <algorithm>
+#include <atomic>
 #include <set>
 
 #include "framework/Automation.h"
@@ -21,6 +22,11 @@ thread_local HWND gFocusWindow = nullptr;
 std::set<std::wstring>& RegisteredClasses() {
   static auto* classes = new std::set<std::wstring>();
   return *classes;
+}
+// 1 to 0xFFFF, as identifiers that fit a notification's word; 0 means none.
+WORD NextChildWindowId() {
+  static std::atomic<unsigned> last{0};
+  return static_cast<WORD>(last.fetch_add(1, std::memory_order_relaxed) % 0xFFFF + 1);
 }
 }  // namespace
 
@@ -305,15 +311,17 @@ void TWinControl::CreateWnd() {
   params.WinClassName = className;
   CreateWindowHandle(params);
   if (FHandle == nullptr) throw EOutOfResources(Format(L"Error creating window for %ls", Name().c_str()));
-  if ((params.Style & WS_CHILD) != 0 && ::GetWindowLongPtrW(FHandle, GWLP_ID) == 0)
-    ::SetWindowLongPtrW(FHandle, GWLP_ID, reinterpret_cast<LONG_PTR>(FHandle) & 0xFFFF);
   ::SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(FFont->Handle()), 0);
 }
 
 void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
+  // A child window gets an identifier of its own (what its notifications to the parent carry)
+  // when it is made: setting one afterwards would be a round trip to the window server.
+  HMENU id = nullptr;
+  if ((Params.Style & WS_CHILD) != 0) id = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(NextChildWindowId()));
   gCreationControl = this;
   HWND h = ::CreateWindowExW(Params.ExStyle, Params.WinClassName.c_str(), Params.Caption.c_str(), Params.Style,
-                             Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent, nullptr,
+                             Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent, id,
                              Params.WindowClass.hInstance, Params.Param);
   gCreationControl = nullptr;
   if (h != nullptr && FHandle == nullptr) {
@@ -533,16 +541,22 @@ void TWinControl::SetParentBackground(bool Value) {
 
 // ---- Painting -----------------------------------------------------------------------
 
+// The system ignores invalidations and paints of a window that is not on screen (it paints a
+// window whole when it is shown), but under some systems each call is still a round trip to
+// the window server: a form being read and placed, not shown yet, would pay them by the
+// hundred.
 void TWinControl::Invalidate() {
-  if (FHandle != nullptr) ::InvalidateRect(FHandle, nullptr, !FControlStyle.Contains(csOpaque));
+  if (FHandle != nullptr && ::IsWindowVisible(FHandle))
+    ::InvalidateRect(FHandle, nullptr, !FControlStyle.Contains(csOpaque));
 }
 
 void TWinControl::InvalidateControl(bool IsVisible, bool IsOpaque) {
-  if (FHandle != nullptr) ::InvalidateRect(FHandle, nullptr, !(IsOpaque || FControlStyle.Contains(csOpaque)));
+  if (FHandle != nullptr && ::IsWindowVisible(FHandle))
+    ::InvalidateRect(FHandle, nullptr, !(IsOpaque || FControlStyle.Contains(csOpaque)));
 }
 
 void TWinControl::Update() {
-  if (FHandle != nullptr && !LayoutDefersPaints()) ::UpdateWindow(FHandle);
+  if (FHandle != nullptr && !LayoutDefersPaints() && ::IsWindowVisible(FHandle)) ::UpdateWindow(FHandle);
 }
 
 void TWinControl::WMPaint(TMessage& Message) { PaintHandler(Message); }

@@ -587,7 +587,8 @@ void TkaCustomControl::CMEnabledChanged(TMessage& Message) {
 
 void kaRedrawWindow(HWND Window, UINT Flags) {
   ++gRedraws;
-  ::RedrawWindow(Window, nullptr, nullptr, Flags);
+  // The system does nothing for a window not on screen; asking would still be a round trip.
+  if (::IsWindowVisible(Window)) ::RedrawWindow(Window, nullptr, nullptr, Flags);
 }
 
 void SetControlsDrawTextMode(TControl* Control, TkaDrawTextMode Mode) {

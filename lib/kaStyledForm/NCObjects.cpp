@@ -25,8 +25,7 @@ bool HoldsImage(TCustomImageList* ImageList, int Index) {
 
 void DrawItemImage(TCanvas* Canvas, TCustomImageList* ImageList, int X, int Y, int Index, bool Enabled) {
   if (ImageList->ShareImages())
-    ::ImageList_DrawEx(ImageList->Handle(), Index, Canvas->Handle(), X, Y, 0, 0, CLR_NONE, CLR_NONE,
-                       Enabled ? ILD_NORMAL : ILD_BLEND25);
+    ImageList->DrawNative(Canvas, X, Y, Index, Enabled);
   else if (Enabled || dynamic_cast<TVirtualImageList*>(ImageList) != nullptr)
     ImageList->Draw(Canvas, X, Y, Index, Enabled);
   else
