@@ -23,6 +23,7 @@
 
 #include "app/Unit1.h"
 #include "bench/BenchGoals.h"
+#include "bench/WindowCopy.h"
 #include "framework/Forms.h"
 #include "lib/kaControls/kaCustomControl.h"
 #include "lib/kaGPControls/GPGlyphButton.h"
@@ -100,112 +101,49 @@ void ClickAndPaint(TForm1* Form, TWinControl* Button) {
 // these are the library's own cost.
 std::map<HWND, std::unique_ptr<TBitmap>>* KeptPictures = nullptr;
 
-LRESULT CALLBACK PaintNothing(HWND Window, UINT Msg, WPARAM W, LPARAM L) {
-  switch (Msg) {
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = ::BeginPaint(Window, &ps);
-      if (KeptPictures != nullptr) {
-        std::unique_ptr<TBitmap>& kept = (*KeptPictures)[Window];
-        RECT r;
-        ::GetClientRect(Window, &r);
-        if (!kept) kept = std::make_unique<TBitmap>(r.right, r.bottom);
-        ::BitBlt(dc, 0, 0, r.right, r.bottom, kept->Canvas()->Handle(), 0, 0, SRCCOPY);
-      }
-      ::EndPaint(Window, &ps);
-      return 0;
-    }
-    case WM_ERASEBKGND: return 1;
-    // A child has no frame to draw; the library's windows skip that too.
-    case WM_NCPAINT:
-      if ((::GetWindowLongW(Window, GWL_STYLE) & WS_CHILD) != 0) return 0;
-      return ::DefWindowProcW(Window, Msg, W, L);
-    default: return ::DefWindowProcW(Window, Msg, W, L);
-  }
+void CopyKeptPicture(HWND Window, HDC DC) {
+  std::unique_ptr<TBitmap>& kept = (*KeptPictures)[Window];
+  RECT r;
+  ::GetClientRect(Window, &r);
+  if (!kept) kept = std::make_unique<TBitmap>(r.right, r.bottom);
+  ::BitBlt(DC, 0, 0, r.right, r.bottom, kept->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
-// Source's child windows, and theirs, bottom sibling first, each after its parent.
-void ForEachChildWindow(HWND Source, const std::function<void(HWND Parent, HWND Child)>& Visit) {
-  for (HWND c = ::GetWindow(::GetWindow(Source, GW_CHILD), GW_HWNDLAST); c != nullptr; c = ::GetWindow(c, GW_HWNDPREV)) {
-    Visit(Source, c);
-    ForEachChildWindow(c, Visit);
-  }
-}
-
-// Each child window's rectangle in its parent, in ForEachChildWindow's order.
-std::vector<RECT> ChildRects(HWND Top) {
-  std::vector<RECT> rects;
-  ForEachChildWindow(Top, [&](HWND Parent, HWND Child) {
-    RECT r;
-    ::GetWindowRect(Child, &r);
-    ::MapWindowPoints(HWND_DESKTOP, Parent, reinterpret_cast<POINT*>(&r), 2);
-    rects.push_back(r);
-  });
-  return rects;
-}
-
-// A copy of a form's window tree (parents, places, sizes, clipping styles and visibility) made
-// of windows that paint nothing of their own.
-class TWindowCopy {
- public:
-  explicit TWindowCopy(HWND Form) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_OWNDC;  // as the library's windows
-    wc.lpfnWndProc = PaintNothing;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"KaPaintNothing";
-    ::RegisterClassExW(&wc);
-    RECT r;
-    ::GetWindowRect(Form, &r);
-    Top = ::CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, r.left,
-                            r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
-    Copies[Form] = Top;
-    const std::vector<RECT> rects = ChildRects(Form);
-    ForEachChildWindow(Form, [&](HWND Parent, HWND Child) {
-      const RECT& c = rects[Windows.size()];
-      const LONG style = ::GetWindowLongW(Child, GWL_STYLE) & (WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
-      // Created bottom sibling first, each copy on top of the ones before: the order holds.
-      HWND copy = ::CreateWindowExW(0, wc.lpszClassName, L"", WS_CHILD | style, c.left, c.top, c.right - c.left,
-                                    c.bottom - c.top, Copies[Parent], nullptr, wc.hInstance, nullptr);
-      ::SetWindowPos(copy, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-      Copies[Child] = copy;
-      Windows.push_back(copy);
-    });
+// The copy of the form's windows, shown without taking the activation, and which copy stands
+// for which of the form's windows.
+struct TFormCopy {
+  explicit TFormCopy(HWND Form)
+      : Shapes(WindowCopy::Shapes(Form, &Sources)), Copy(Shapes, WS_VISIBLE, WS_EX_NOACTIVATE) {
     Pump();
   }
-  ~TWindowCopy() {
-    ::DestroyWindow(Top);
+  ~TFormCopy() {
+    ::DestroyWindow(Copy.Top);
+    Copy.Top = nullptr;
     Pump();
   }
-  TWindowCopy(const TWindowCopy&) = delete;
-  TWindowCopy& operator=(const TWindowCopy&) = delete;
-
-  // The copy at the size and with the child rectangles of one step of the form's resize.
-  void Place(const SIZE& FormSize, const std::vector<RECT>& Rects) {
-    ::SetWindowPos(Top, nullptr, 0, 0, FormSize.cx, FormSize.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    for (size_t i = 0; i < Windows.size() && i < Rects.size(); ++i) {
-      const RECT& r = Rects[i];
-      ::SetWindowPos(Windows[i], nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+  TFormCopy(const TFormCopy&) = delete;
+  TFormCopy& operator=(const TFormCopy&) = delete;
+  HWND CopyOf(HWND Window) const {
+    for (size_t i = 0; i < Sources.size(); ++i)
+      if (Sources[i] == Window) return Copy.Windows[i];
+    return nullptr;
   }
-
-  HWND Top = nullptr;
-  std::map<HWND, HWND> Copies;  // the form's windows to their copies
-  std::vector<HWND> Windows;    // the child copies in ForEachChildWindow's order
+  std::vector<HWND> Sources;
+  std::vector<WindowCopy::TShape> Shapes;
+  WindowCopy::TWindowCopy Copy;
 };
 
 void PrintPlatformFloor(TForm1* Form, double Full, double Hover) {
-  TWindowCopy copy(Form->Handle());
-  HWND data = copy.Copies[Form->kaGPGlyphContainerButton3->Handle()];
+  TFormCopy copy(Form->Handle());
+  HWND data = copy.CopyOf(Form->kaGPGlyphContainerButton3->Handle());
   std::map<HWND, std::unique_ptr<TBitmap>> kept;
-  std::printf("  the platform's part, the same %zu windows:\n", copy.Copies.size());
+  std::printf("  the platform's part, the same %zu windows:\n", copy.Sources.size());
   for (bool blit : {false, true}) {
     KeptPictures = blit ? &kept : nullptr;
+    WindowCopy::PaintHook = blit ? CopyKeptPicture : nullptr;
     const double full = TimeEach(
         [&] {
-          ::RedrawWindow(copy.Top, nullptr, nullptr,
+          ::RedrawWindow(copy.Copy.Top, nullptr, nullptr,
                          RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
           ::GdiFlush();
         },
@@ -225,6 +163,7 @@ void PrintPlatformFloor(TForm1* Form, double Full, double Hover) {
     }
   }
   KeptPictures = nullptr;
+  WindowCopy::PaintHook = nullptr;
 }
 
 // Where a live resize's time goes, in ms summed over its steps.
@@ -340,7 +279,7 @@ void PrintLiveResize(TForm1* Form, int Steps) {
       const int k = i <= Steps ? i : 2 * Steps - i;  // out and back
       const SIZE size{w0 + (w1 - w0) * k / Steps, h0 + (h1 - h0) * k / Steps};
       ResizeStep(Form, size.cx, size.cy, cost);
-      if (round == 0) placed.emplace_back(size, ChildRects(Form->Handle()));
+      if (round == 0) placed.emplace_back(size, WindowCopy::ChildRects(Form->Handle()));
     }
     const double fps = 2 * Steps / ((cost.Size + cost.Posted + cost.Paint) / 1000);
     if (fps > best) best = fps, bestCost = cost;
@@ -351,14 +290,14 @@ void PrintLiveResize(TForm1* Form, int Steps) {
               bestCost.Posted / (2 * Steps), bestCost.Paint / (2 * Steps));
   BenchGoals::AtLeast("demo: live resize", best, "fps", 60);
   // Made now, since a copy over the form would hide it from its own steps.
-  TWindowCopy copy(Form->Handle());
+  TFormCopy copy(Form->Handle());
   double floor = 0;
   for (int round = 0; round < 2; ++round) {
     const auto start = std::chrono::steady_clock::now();
     for (const auto& [size, rects] : placed) {
-      copy.Place(size, rects);
+      copy.Copy.Place(size, rects);
       Pump();
-      ::RedrawWindow(copy.Top, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+      ::RedrawWindow(copy.Copy.Top, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     floor = std::max(floor, placed.size() / spent.count());

@@ -5,8 +5,10 @@
 // prints the time from the process's creation (GetProcessTimes) to its entry point, to the
 // window created and to the end of the first paint; then the private bytes, GDI objects and
 // USER objects (or windows) after start-up and again after every page of the side menu was
-// visited. Without the flag it runs itself that way several times and prints the medians,
-// and times the layout streaming alone in its own process.
+// visited. With --platform-first-paint it does the same for a copy of the main window's
+// windows that paints nothing: the platform's part. Without a flag it runs itself both ways
+// several times and prints the medians, and times the layout streaming alone in its own
+// process.
 //
 // Goal: at most 150 ms from process start to the end of the first paint.
 #include <algorithm>
@@ -19,6 +21,7 @@
 
 #include "app/Unit1.h"
 #include "bench/BenchGoals.h"
+#include "bench/WindowCopy.h"
 #include "framework/Streaming.h"
 #include "lib/kaAccessibility/kaAccessibility.h"
 #include "lib/kaGPControls/GPGlyphContainerButton.h"
@@ -113,11 +116,36 @@ int FirstPaint(double EntryMs) {
   return 0;
 }
 
-// Runs this program with --first-paint and returns what it printed.
-std::string RunChild() {
+// The platform's part of the start-up: this program started the same way, making a copy of
+// the main window's windows (Shapes, as --platform-first-paint's argument) that paints
+// nothing, showing it and letting it paint until no message is left.
+int PlatformFirstPaint(double EntryMs, const char* Shapes) {
+  const std::vector<WindowCopy::TShape> shapes = WindowCopy::Decode(Shapes);
+  if (shapes.empty()) {
+    std::printf("no window tree given\n");
+    return 1;
+  }
+  WindowCopy::TWindowCopy copy(shapes, 0, WS_EX_APPWINDOW);
+  const double createdMs = NowFileTimeMs();
+  ::ShowWindow(copy.Top, SW_SHOWNORMAL);
+  MSG msg;
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+  ::GdiFlush();
+  const double paintedMs = NowFileTimeMs();
+  const double startMs = CreationFileTimeMs();
+  std::printf("STARTUP|%.3f|%.3f|%.3f|%.3f\n", EntryMs - startMs, createdMs - EntryMs, paintedMs - createdMs,
+              paintedMs - startMs);
+  return 0;
+}
+
+// Runs this program with Arguments and returns what it printed.
+std::string RunChild(const std::string& Arguments) {
   wchar_t self[MAX_PATH];
   ::GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring command = L"\"" + std::wstring(self) + L"\" --first-paint";
+  std::wstring command = L"\"" + std::wstring(self) + L"\" " + std::wstring(Arguments.begin(), Arguments.end());
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE readEnd = nullptr, writeEnd = nullptr;
   if (!::CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return {};
@@ -170,27 +198,55 @@ double Median(std::vector<double> Values) {
   return Values[Values.size() / 2];
 }
 
-// Start-up times of Runs fresh processes: the medians of each stage. Returns the last
+// The medians of each stage over fresh processes, and the last process's output (for its
+// resource lines).
+struct TStartUps {
+  std::vector<double> Stages[4];
+  std::string Last;
+  void Add(const std::string& Output) {
+    Last = Output;
+    const std::vector<std::string> f = Fields(Output, "STARTUP");
+    if (f.size() != 5) {
+      std::printf("  a run gave no figures:\n%s\n", Output.c_str());
+      return;
+    }
+    for (int i = 0; i < 4; ++i) Stages[i].push_back(std::stod(f[i + 1]));
+  }
+  double Stage(int Index) const { return Median(Stages[Index]); }
+};
+
+// The main window's window tree, as the demo shows it after its first paint.
+std::string MainWindowShapes() {
+  Application->CreateForm(Form1);
+  Form1->Show();
+  Pump();
+  const std::string shapes = WindowCopy::Encode(WindowCopy::Shapes(Form1->Handle()));
+  Form1->Free();
+  Form1 = nullptr;
+  Pump();
+  return shapes;
+}
+
+// Start-up times of Runs fresh processes each, the demo's and the platform's part taken in
+// turns (so a busy spell of the machine falls on both alike). Returns the last demo
 // process's output, for its resource lines.
 std::string PrintStartUps(int Runs) {
-  std::vector<double> stages[4];
-  std::string last;
+  const std::string shapes = MainWindowShapes();
+  TStartUps demo, platform;
   for (int run = 0; run < Runs; ++run) {
-    last = RunChild();
-    const std::vector<std::string> f = Fields(last, "STARTUP");
-    if (f.size() != 5) {
-      std::printf("  run %d gave no figures:\n%s\n", run + 1, last.c_str());
-      continue;
-    }
-    for (int i = 0; i < 4; ++i) stages[i].push_back(std::stod(f[i + 1]));
+    demo.Add(RunChild("--first-paint"));
+    platform.Add(RunChild("--platform-first-paint " + shapes));
   }
-  std::printf("Demo start-up, ms from the process's creation (median of %zu processes)\n", stages[3].size());
-  std::printf("  to the entry point (loader, the units' start-up)   %8.1f\n", Median(stages[0]));
-  std::printf("  entry to the main window created from its layout   %8.1f\n", Median(stages[1]));
-  std::printf("  shown and painted until no message is left         %8.1f\n", Median(stages[2]));
-  std::printf("  process start to the end of the first paint        %8.1f\n", Median(stages[3]));
-  if (!stages[3].empty()) BenchGoals::AtMost("start-up: process start to first paint", Median(stages[3]), "ms", 150);
-  return last;
+  std::printf("Demo start-up, ms from the process's creation (median of %d processes); the platform's part: the\n"
+              "same program showing the same %zu windows, painting nothing\n",
+              Runs, WindowCopy::Decode(shapes).size());
+  std::printf("                                                         demo  platform\n");
+  const char* names[4] = {"to the entry point (loader, the units' start-up)", "entry to the main window created",
+                          "shown and painted until no message is left", "process start to the end of the first paint"};
+  for (int i = 0; i < 4; ++i) std::printf("  %-50s %8.1f  %8.1f\n", names[i], demo.Stage(i), platform.Stage(i));
+  BenchGoals::AtMost("start-up: process start to first paint", demo.Stage(3), "ms", 150);
+  BenchGoals::Figure("start-up: the platform's part", platform.Stage(3), "ms");
+  return demo.Last;
 }
 
 void PrintResourcesOf(const std::string& Output) {
@@ -247,6 +303,7 @@ void PrintStreaming() {
 int main(int argc, char** argv) {
   const double entryMs = NowFileTimeMs();
   if (argc > 1 && std::strcmp(argv[1], "--first-paint") == 0) return FirstPaint(entryMs);
+  if (argc > 2 && std::strcmp(argv[1], "--platform-first-paint") == 0) return PlatformFirstPaint(entryMs, argv[2]);
   PrintResourcesOf(PrintStartUps(5));
   PrintStreaming();
   return 0;
