@@ -37,6 +37,15 @@ void OffsetViewport(HDC DC, int DX, int DY) {
 // Redraws that bypassed Invalidate, counted: an erase-time face from before one is stale.
 unsigned gRedraws = 0;
 
+// Gives Buffer the size for a paint that covers all of it: a buffer of another size is made
+// anew rather than resized, since a resize would first copy the old pixels, all to be painted
+// over (in a live resize, megabytes at each step).
+void SizeForRepaint(TBitmap* Buffer, int Width, int Height) {
+  if (Buffer->Width() == Width && Buffer->Height() == Height) return;
+  Buffer->SetSize(0, 0);
+  Buffer->SetSize(Width, Height);
+}
+
 bool FluentUIBuildAvailable() { return IsWindows10OrLater() && WindowsBuildNumber() >= kaBuildFluentUI; }
 
 }  // namespace
@@ -158,10 +167,8 @@ TkasCtrlState TkaCustomControl::DrawBuffer(const TRect& Area) {
   // Until this paint is through: a throw leaves a part drawn.
   FBufferComplete = false;
   FDrewWhole = false;
-  // A buffer of another size is made anew rather than resized: its old pixels, which a resize
-  // would copy, are all painted over (only a buffer of the control's size is drawn in part).
-  if (FPaintBuffer->Width() != Width() || FPaintBuffer->Height() != Height()) FPaintBuffer->SetSize(0, 0);
-  FPaintBuffer->SetSize(Width(), Height());
+  // Only a buffer of the control's size is drawn in part: one of another size is painted whole.
+  SizeForRepaint(FPaintBuffer, Width(), Height());
   if (FTransparentBackground && !FStopEraseBackground) CaptureParentBackground();
   TCanvas* canvas = FPaintBuffer->Canvas();
   std::optional<TCanvasStateSaver> clip;
@@ -258,8 +265,7 @@ void TkaCustomControl::CaptureParentBackground() {
   TWinControl* p = Parent();
   if (FBlurBackground && ParentBGBuffer->PixelFormat() != pf32bit) ParentBGBuffer->SetPixelFormat(pf32bit);
   if (Width() * Height() == 0) return;
-  if (ParentBGBuffer->Width() != Width() || ParentBGBuffer->Height() != Height())
-    ParentBGBuffer->SetSize(Width(), Height());
+  SizeForRepaint(ParentBGBuffer, Width(), Height());
 
   auto* kaParent = dynamic_cast<TkaCustomControl*>(p);
   struct TGetBGScope {
@@ -345,7 +351,7 @@ bool TkaCustomControl::RecaptureChanged() {
   if (!FPreviousBG) FPreviousBG = std::make_unique<TBitmap>();
   if (FPreviousBG->PixelFormat() != ParentBGBuffer->PixelFormat())
     FPreviousBG->SetPixelFormat(ParentBGBuffer->PixelFormat());
-  if (FPreviousBG->Width() != w || FPreviousBG->Height() != h) FPreviousBG->SetSize(w, h);
+  SizeForRepaint(FPreviousBG.get(), w, h);
   // The previous capture moves aside rather than being copied: the new one is drawn into the
   // spare bitmap in its place.
   TBitmap* spare = FPreviousBG.release();

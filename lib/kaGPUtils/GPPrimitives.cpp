@@ -106,6 +106,59 @@ bool GPGdiStandsIn(Graphics* G, HDC DC, RECT& Box) {
   return true;
 }
 
+namespace {
+
+// A band of rows all of one pixel, kept per thread. A fill of any height is the band copied
+// down the area: a large fill (a panel's background, at each step of a live resize) then
+// needs no bitmap of its size, whose fresh memory costs more than all the copying.
+class TFillBand {
+ public:
+  static constexpr int kRows = 64;
+  static constexpr int kMaxWidth = 4096;
+
+  // The band's DC, at least Width (at most kMaxWidth) wide, every pixel Pixel; nullptr when
+  // GDI cannot make it.
+  HDC Get(int Width, uint32_t Pixel) {
+    if (Width > FWidth) {
+      FSelect.Restore();
+      FBitmap = TBitmapHandle();
+      FWidth = 0;
+      const int width = std::min(kMaxWidth, (Width + 255) / 256 * 256);
+      void* bits = nullptr;
+      try {
+        FBitmap = CreateBottomUpDIB(width, kRows, 32, &bits);
+        if (!FDC) FDC = TMemoryDC::CreateCompatible(nullptr);
+      } catch (const Exception&) {
+        return nullptr;  // the fill goes the slow way
+      }
+      FSelect = TSelectObject(FDC.Get(), FBitmap.Get());
+      FBits = static_cast<uint32_t*>(bits);
+      FWidth = width;
+      FFilled = false;
+    }
+    if (!FFilled || Pixel != FPixel) {
+      ::GdiFlush();
+      std::fill_n(FBits, static_cast<size_t>(FWidth) * kRows, Pixel);
+      FPixel = Pixel;
+      FFilled = true;
+    }
+    return FDC.Get();
+  }
+
+ private:
+  TMemoryDC FDC;
+  TBitmapHandle FBitmap;
+  TSelectObject FSelect;  // after the bitmap and the DC: it leaves the DC before either goes
+  uint32_t* FBits = nullptr;
+  int FWidth = 0;
+  uint32_t FPixel = 0;
+  bool FFilled = false;
+};
+
+thread_local TFillBand gFillBand;
+
+}  // namespace
+
 bool GPFillPixelRect(Graphics* G, HDC DC, TGPColor Color, const TGPRectF& R) {
   const PixelOffsetMode offset = G->GetPixelOffsetMode();
   if (offset != PixelOffsetModeHalf && offset != PixelOffsetModeHighQuality) return false;
@@ -125,8 +178,20 @@ bool GPFillPixelRect(Graphics* G, HDC DC, TGPColor Color, const TGPRectF& R) {
   const uint32_t pixel = (alpha << 24) | (premultiply((Color >> 16) & 0xFF) << 16) |
                          (premultiply((Color >> 8) & 0xFF) << 8) | premultiply(Color & 0xFF);
   const int w = right - left, h = bottom - top;
-  return GPBlendPixels(G, DC, left, top, w, h, alpha == 255,
-                       [&](uint32_t* Rows) { std::fill_n(Rows, static_cast<size_t>(w) * h, pixel); });
+  HDC band = w <= TFillBand::kMaxWidth ? gFillBand.Get(w, pixel) : nullptr;
+  if (band == nullptr)
+    return GPBlendPixels(G, DC, left, top, w, h, alpha == 255,
+                         [&](uint32_t* Rows) { std::fill_n(Rows, static_cast<size_t>(w) * h, pixel); });
+  G->Flush(FlushIntentionSync);
+  // Opaque, the blend gives the band itself: a plain copy is the same and much quicker.
+  const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  for (int y = top; y < bottom; y += TFillBand::kRows) {
+    const int rows = std::min(TFillBand::kRows, bottom - y);
+    const BOOL done = alpha == 255 ? ::BitBlt(DC, left, y, w, rows, band, 0, 0, SRCCOPY)
+                                   : ::AlphaBlend(DC, left, y, w, rows, band, 0, 0, w, rows, blend);
+    if (!done) return false;
+  }
+  return true;
 }
 
 bool GPBlendPixels(Graphics* G, HDC DC, int Left, int Top, int W, int H, bool Opaque,

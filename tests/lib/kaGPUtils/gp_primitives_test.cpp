@@ -618,6 +618,28 @@ TEST(GPFills, APixelRectFilledThroughGdiIsGdiPlusFillToThePixel) {
     EXPECT_EQ(PixelsDiffering(before, after), 0);
   }
 
+  // Large fills go down the area in bands of rows: one taller than a band and wider than
+  // any filled before, after a small one, each ending part way through a band.
+  for (const TGPColor color : {0xFF1E5AC8u, 0x80123456u}) {
+    for (const TGPRectF& r : {TGPRectF(2, 3, 9, 5), TGPRectF(7, 9, 1290, 151), TGPRectF(0, 0, 1300, 64)}) {
+      SCOPED_TRACE(testing::Message() << std::hex << color << std::dec << " " << r.Width << " x " << r.Height);
+      TBitmap expected(1300, 170), actual(1300, 170);
+      PaintColumns(expected);
+      PaintColumns(actual);
+      {
+        TPanelSurface s(expected);
+        SolidBrush brush{Color(color)};
+        s.G.FillRectangle(&brush, r);
+        s.G.Flush(FlushIntentionSync);
+      }
+      {
+        TPanelSurface s(actual);
+        EXPECT_TRUE(GPFillPixelRect(&s.G, actual.Canvas()->Handle(), color, r));
+      }
+      EXPECT_EQ(PixelsDiffering(expected, actual), 0);
+    }
+  }
+
   // A clip edge between pixels: GDI+ clips to whole pixels its own way; refused, or the same.
   TBitmap expected(40, 30), actual(40, 30);
   PaintColumns(expected);
