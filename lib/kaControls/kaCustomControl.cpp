@@ -37,15 +37,6 @@ void OffsetViewport(HDC DC, int DX, int DY) {
 // Redraws that bypassed Invalidate, counted: an erase-time face from before one is stale.
 unsigned gRedraws = 0;
 
-// Gives Buffer the size for a paint that covers all of it: a buffer of another size is made
-// anew rather than resized, since a resize would first copy the old pixels, all to be painted
-// over (in a live resize, megabytes at each step).
-void SizeForRepaint(TBitmap* Buffer, int Width, int Height) {
-  if (Buffer->Width() == Width && Buffer->Height() == Height) return;
-  Buffer->SetSize(0, 0);
-  Buffer->SetSize(Width, Height);
-}
-
 bool FluentUIBuildAvailable() { return IsWindows10OrLater() && WindowsBuildNumber() >= kaBuildFluentUI; }
 
 }  // namespace
@@ -590,6 +581,12 @@ void TkaCustomControl::CMEnabledChanged(TMessage& Message) {
 }
 
 // ---- Free routines --------------------------------------------------------------------------
+
+void SizeForRepaint(TBitmap* Buffer, int Width, int Height) {
+  if (Buffer->Width() == Width && Buffer->Height() == Height) return;
+  Buffer->SetSize(0, 0);
+  Buffer->SetSize(Width, Height);
+}
 
 void kaRedrawWindow(HWND Window, UINT Flags) {
   ++gRedraws;
