@@ -207,8 +207,7 @@ namespace {
 using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 GetDpiForMonitorFn DpiForMonitorFunction() {
   static GetDpiForMonitorFn fn = [] {
-    HMODULE m = ::LoadLibraryW(L"shcore.dll");
-    return m != nullptr ? reinterpret_cast<GetDpiForMonitorFn>(::GetProcAddress(m, "GetDpiForMonitor")) : nullptr;
+    return ProcAddress<GetDpiForMonitorFn>(::LoadLibraryW(L"shcore.dll"), "GetDpiForMonitor");
   }();
   return fn;
 }

@@ -29,21 +29,15 @@ class TComCtl {
  private:
   TComCtl() {
     HMODULE module = ::LoadLibraryW(L"comctl32.dll");
-    if (module == nullptr) return;
-    Bind(module, "ImageList_Create", Create);
-    Bind(module, "ImageList_Destroy", Destroy);
-    Bind(module, "ImageList_SetIconSize", SetIconSize);
-    Bind(module, "ImageList_GetIconSize", GetIconSize);
-    Bind(module, "ImageList_GetImageCount", GetImageCount);
-    Bind(module, "ImageList_Add", Add);
-    Bind(module, "ImageList_AddMasked", AddMasked);
-    Bind(module, "ImageList_Remove", Remove);
-    Bind(module, "ImageList_DrawEx", DrawEx);
-  }
-  // GetProcAddress gives a generic pointer; going through void(*)() says the change is meant.
-  template <class TFunc>
-  static void Bind(HMODULE Module, const char* Name, TFunc& Function) {
-    Function = reinterpret_cast<TFunc>(reinterpret_cast<void (*)()>(::GetProcAddress(Module, Name)));
+    BindProcAddress(module, "ImageList_Create", Create);
+    BindProcAddress(module, "ImageList_Destroy", Destroy);
+    BindProcAddress(module, "ImageList_SetIconSize", SetIconSize);
+    BindProcAddress(module, "ImageList_GetIconSize", GetIconSize);
+    BindProcAddress(module, "ImageList_GetImageCount", GetImageCount);
+    BindProcAddress(module, "ImageList_Add", Add);
+    BindProcAddress(module, "ImageList_AddMasked", AddMasked);
+    BindProcAddress(module, "ImageList_Remove", Remove);
+    BindProcAddress(module, "ImageList_DrawEx", DrawEx);
   }
 };
 

@@ -64,3 +64,18 @@ using std::min;
 #ifndef WM_DWMNCRENDERINGCHANGED
 #define WM_DWMNCRENDERINGCHANGED 0x031F
 #endif
+
+// A function of Module found by name, as the pointer type TFunc; nullptr when the module or
+// the function is missing. GetProcAddress gives a generic pointer: going through void(*)()
+// says the change of type is meant.
+template <class TFunc>
+TFunc ProcAddress(HMODULE Module, const char* Name) {
+  if (Module == nullptr) return nullptr;
+  return reinterpret_cast<TFunc>(reinterpret_cast<void (*)()>(::GetProcAddress(Module, Name)));
+}
+
+// ProcAddress into Target, whose type says the function's.
+template <class TFunc>
+void BindProcAddress(HMODULE Module, const char* Name, TFunc& Target) {
+  Target = ProcAddress<TFunc>(Module, Name);
+}

@@ -433,10 +433,7 @@ using TOpenThemeDataForDpi = HTHEME(WINAPI*)(HWND, LPCWSTR, UINT);
 // system DPI.
 TOpenThemeDataForDpi OpenThemeDataForDpiProc() {
   static const TOpenThemeDataForDpi proc = [] {
-    HMODULE uxtheme = ::GetModuleHandleW(L"uxtheme.dll");
-    return uxtheme == nullptr ? nullptr
-                              : reinterpret_cast<TOpenThemeDataForDpi>(
-                                    ::GetProcAddress(uxtheme, "OpenThemeDataForDpi"));
+    return ProcAddress<TOpenThemeDataForDpi>(::GetModuleHandleW(L"uxtheme.dll"), "OpenThemeDataForDpi");
   }();
   return proc;
 }

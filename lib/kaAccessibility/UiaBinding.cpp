@@ -3,21 +3,16 @@
 namespace kaAccessibility {
 namespace {
 
-template <class F>
-void Bind(HMODULE Module, const char* Name, F& Target) {
-  Target = reinterpret_cast<F>(reinterpret_cast<void*>(::GetProcAddress(Module, Name)));
-}
-
 TUiaApi LoadApi() {
   TUiaApi api;
   // Never freed: providers handed out may be called until the process ends.
   HMODULE module = ::LoadLibraryW(L"uiautomationcore.dll");
   if (module == nullptr) return api;
-  Bind(module, "UiaReturnRawElementProvider", api.ReturnRawElementProvider);
-  Bind(module, "UiaHostProviderFromHwnd", api.HostProviderFromHwnd);
-  Bind(module, "UiaRaiseAutomationEvent", api.RaiseAutomationEvent);
-  Bind(module, "UiaClientsAreListening", api.ClientsAreListening);
-  Bind(module, "UiaRaiseAutomationPropertyChangedEvent", api.RaisePropertyChangedEvent);
+  BindProcAddress(module, "UiaReturnRawElementProvider", api.ReturnRawElementProvider);
+  BindProcAddress(module, "UiaHostProviderFromHwnd", api.HostProviderFromHwnd);
+  BindProcAddress(module, "UiaRaiseAutomationEvent", api.RaiseAutomationEvent);
+  BindProcAddress(module, "UiaClientsAreListening", api.ClientsAreListening);
+  BindProcAddress(module, "UiaRaiseAutomationPropertyChangedEvent", api.RaisePropertyChangedEvent);
   if (!api.Complete()) api = TUiaApi{};
   return api;
 }

@@ -15,14 +15,6 @@
 
 namespace {
 
-// GetProcAddress gives a generic pointer; going through void(*)() tells the compiler the
-// type change is meant.
-template <class TFunc>
-TFunc Lookup(HMODULE Module, const char* Name) {
-  if (Module == nullptr) return nullptr;
-  return reinterpret_cast<TFunc>(reinterpret_cast<void (*)()>(::GetProcAddress(Module, Name)));
-}
-
 bool SystemWorkstationVersion(int& Major, int& Minor) {
   LPBYTE buffer = nullptr;
   const NET_API_STATUS status = ::NetWkstaGetInfo(nullptr, 100, &buffer);
@@ -39,7 +31,7 @@ bool SystemWorkstationVersion(int& Major, int& Minor) {
 // process without compatibility shims is ntdll's RtlGetVersion, which is always loaded.
 int SystemRuntimeBuildNumber() {
   using TRtlGetVersion = LONG(WINAPI*)(OSVERSIONINFOW*);
-  auto rtlGetVersion = Lookup<TRtlGetVersion>(::GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion");
+  auto rtlGetVersion = ProcAddress<TRtlGetVersion>(::GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion");
   if (rtlGetVersion == nullptr) return 0;
   OSVERSIONINFOW info{};
   info.dwOSVersionInfoSize = sizeof(info);
@@ -73,22 +65,22 @@ TkaPlatformBinding Bind() {
   b.WindowsBuildNumber = version.Build;
 
   b.UxThemeModule = ::LoadLibraryW(L"uxtheme.dll");
-  b.BeginBufferedAnimation = Lookup<TBeginBufferedAnimation>(b.UxThemeModule, "BeginBufferedAnimation");
-  b.EndBufferedAnimation = Lookup<TEndBufferedAnimation>(b.UxThemeModule, "EndBufferedAnimation");
+  b.BeginBufferedAnimation = ProcAddress<TBeginBufferedAnimation>(b.UxThemeModule, "BeginBufferedAnimation");
+  b.EndBufferedAnimation = ProcAddress<TEndBufferedAnimation>(b.UxThemeModule, "EndBufferedAnimation");
   b.BufferedPaintRenderAnimation =
-      Lookup<TBufferedPaintRenderAnimation>(b.UxThemeModule, "BufferedPaintRenderAnimation");
+      ProcAddress<TBufferedPaintRenderAnimation>(b.UxThemeModule, "BufferedPaintRenderAnimation");
   b.BufferedPaintStopAllAnimations =
-      Lookup<TBufferedPaintStopAllAnimations>(b.UxThemeModule, "BufferedPaintStopAllAnimations");
+      ProcAddress<TBufferedPaintStopAllAnimations>(b.UxThemeModule, "BufferedPaintStopAllAnimations");
 
   b.DwmApiModule = ::LoadLibraryW(L"dwmapi.dll");
-  b.DwmIsCompositionEnabled = Lookup<TDwmIsCompositionEnabled>(b.DwmApiModule, "DwmIsCompositionEnabled");
+  b.DwmIsCompositionEnabled = ProcAddress<TDwmIsCompositionEnabled>(b.DwmApiModule, "DwmIsCompositionEnabled");
   b.DwmExtendFrameIntoClientArea =
-      Lookup<TDwmExtendFrameIntoClientArea>(b.DwmApiModule, "DwmExtendFrameIntoClientArea");
-  b.DwmSetWindowAttribute = Lookup<TDwmSetWindowAttribute>(b.DwmApiModule, "DwmSetWindowAttribute");
+      ProcAddress<TDwmExtendFrameIntoClientArea>(b.DwmApiModule, "DwmExtendFrameIntoClientArea");
+  b.DwmSetWindowAttribute = ProcAddress<TDwmSetWindowAttribute>(b.DwmApiModule, "DwmSetWindowAttribute");
 
   b.User32Module = ::LoadLibraryW(L"user32.dll");
   b.SetWindowCompositionAttribute =
-      Lookup<TSetWindowCompositionAttribute>(b.User32Module, "SetWindowCompositionAttribute");
+      ProcAddress<TSetWindowCompositionAttribute>(b.User32Module, "SetWindowCompositionAttribute");
   b.IsHighContrastOn = SystemHighContrastOn;
   return b;
 }
