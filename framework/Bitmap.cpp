@@ -89,13 +89,15 @@ void UnpremultiplyPixels(uint8_t* p, size_t count) {
 
 int Stride(int Width, int BitsPerPixel) { return ((Width * BitsPerPixel + 31) / 32) * 4; }
 
-// A view of bottom-up pixel memory, for copying between formats.
+// A view of bottom-up pixel memory, for copying between formats. A DIB section with room
+// to spare holds the picture in its top-left part.
 struct TPixels {
   uint8_t* Bits;
   int Width, Height, BitsPerPixel;
   bool Premultiplied;
+  int RoomWidth = Width, RoomHeight = Height;
   uint8_t* Row(int Top) const {
-    return Bits + size_t(Height - 1 - Top) * Stride(Width, BitsPerPixel);
+    return Bits + size_t(RoomHeight - 1 - Top) * Stride(RoomWidth, BitsPerPixel);
   }
 };
 
@@ -194,12 +196,14 @@ void TBitmap::Install(TBitmapHandle Handle, void* Bits, int AWidth, int AHeight,
   ReleaseCanvasDC();
   FHandle = std::move(Handle);
   FBits = static_cast<uint8_t*>(Bits);
-  FWidth = AWidth;
-  FHeight = AHeight;
+  FWidth = FRoomWidth = AWidth;
+  FHeight = FRoomHeight = AHeight;
   FPixelFormat = Format;
 }
 
-int TBitmap::BytesPerScanLine() const { return Stride(FWidth, BitsPerPixel()); }
+int TBitmap::BytesPerScanLine() const { return Stride(FRoomWidth, BitsPerPixel()); }
+
+uint8_t* TBitmap::Row(int Top) const { return FBits + size_t(FRoomHeight - 1 - Top) * BytesPerScanLine(); }
 
 void TBitmap::Recreate(int AWidth, int AHeight, TPixelFormat Format) {
   TBitmapHandle handle;
@@ -210,7 +214,8 @@ void TBitmap::Recreate(int AWidth, int AHeight, TPixelFormat Format) {
     if (FHandle) {
       ::GdiFlush();
       bool premultiplied = FAlphaFormat == afPremultiplied;
-      CopyPixels({FBits, FWidth, FHeight, BitsPerPixel(), premultiplied && FPixelFormat == pf32bit},
+      CopyPixels({FBits, FWidth, FHeight, BitsPerPixel(), premultiplied && FPixelFormat == pf32bit, FRoomWidth,
+                  FRoomHeight},
                  {static_cast<uint8_t*>(bits), AWidth, AHeight, bpp, premultiplied && Format == pf32bit});
     }
   }
@@ -225,6 +230,31 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
   Changed();
 }
 
+void TBitmap::SetSizeInRoom(int AWidth, int AHeight) {
+  AWidth = std::max(AWidth, 0);
+  AHeight = std::max(AHeight, 0);
+  if (AWidth == FWidth && AHeight == FHeight) return;
+  const int64_t needed = int64_t(AWidth) * AHeight, room = int64_t(FRoomWidth) * FRoomHeight;
+  const bool fits = FHandle && AWidth <= FRoomWidth && AHeight <= FRoomHeight;
+  // Kept while at least a quarter of it is used: a window maximised once and restored does
+  // not hold on to a maximised buffer.
+  if (!fits || needed == 0 || needed * 4 < room) {
+    const bool growing = FHandle && needed > 0;
+    ReleaseCanvasDC();
+    FHandle = TBitmapHandle();  // freed before its successor is mapped
+    Recreate(growing ? AWidth + AWidth / 8 : AWidth, growing ? AHeight + AHeight / 8 : AHeight, FPixelFormat);
+    FWidth = AWidth;
+    FHeight = AHeight;
+  } else {
+    FWidth = AWidth;
+    FHeight = AHeight;
+    ::GdiFlush();
+    const size_t bytes = size_t(Stride(AWidth, BitsPerPixel()));
+    for (int y = 0; y < AHeight; ++y) std::memset(Row(y), 0, bytes);
+  }
+  Changed();
+}
+
 void TBitmap::SetPixelFormat(TPixelFormat Value) {
   if (Value == FPixelFormat) return;
   Recreate(FWidth, FHeight, Value);
@@ -235,11 +265,12 @@ void TBitmap::SetAlphaFormat(TAlphaFormat Value) {
   if (Value == FAlphaFormat) return;
   if (FPixelFormat == pf32bit && FHandle) {
     ::GdiFlush();
-    size_t count = size_t(FWidth) * FHeight;
-    if (Value == afPremultiplied)
-      PremultiplyPixels(FBits, count);
-    else if (FAlphaFormat == afPremultiplied)
-      UnpremultiplyPixels(FBits, count);
+    for (int y = 0; y < FHeight; ++y) {
+      if (Value == afPremultiplied)
+        PremultiplyPixels(Row(y), size_t(FWidth));
+      else if (FAlphaFormat == afPremultiplied)
+        UnpremultiplyPixels(Row(y), size_t(FWidth));
+    }
   }
   FAlphaFormat = Value;
   Changed();
@@ -248,7 +279,8 @@ void TBitmap::SetAlphaFormat(TAlphaFormat Value) {
 TColor TBitmap::TransparentColor() const {
   if (FTransparentColor != clDefault || !FHandle) return FTransparentColor;
   ::GdiFlush();
-  return RGBColor(FBits[2], FBits[1], FBits[0]);  // bottom row first in memory
+  const uint8_t* p = Row(FHeight - 1);
+  return RGBColor(p[2], p[1], p[0]);
 }
 
 void TBitmap::SetTransparentColor(TColor Value) {
@@ -261,7 +293,7 @@ void* TBitmap::ScanLine(int Row) {
   if (!FHandle || Row < 0 || Row >= FHeight)
     throw EInvalidGraphicOperation(Format(L"Scan line index out of range (%d)", Row));
   ::GdiFlush();
-  return FBits + size_t(FHeight - 1 - Row) * BytesPerScanLine();
+  return this->Row(Row);
 }
 
 void TBitmap::Assign(TPersistent* Source) {
@@ -281,7 +313,9 @@ void TBitmap::Assign(TPersistent* Source) {
   if (src->FHandle) {
     handle = CreateBottomUpDIB(src->FWidth, src->FHeight, src->BitsPerPixel(), &bits);
     ::GdiFlush();
-    std::memcpy(bits, src->FBits, size_t(src->BytesPerScanLine()) * src->FHeight);
+    const size_t stride = size_t(Stride(src->FWidth, src->BitsPerPixel()));
+    for (int y = 0; y < src->FHeight; ++y)
+      std::memcpy(static_cast<uint8_t*>(bits) + size_t(src->FHeight - 1 - y) * stride, src->Row(y), stride);
   }
   Install(std::move(handle), bits, src->FWidth, src->FHeight, src->FPixelFormat);
   FAlphaFormat = src->FAlphaFormat;
@@ -336,9 +370,11 @@ void TBitmap::DrawStraightAlpha(HDC Dest, const TRect& Rect) {
   void* bits = nullptr;
   TBitmapHandle copy = CreateBottomUpDIB(FWidth, FHeight, 32, &bits);
   ::GdiFlush();
-  size_t count = size_t(FWidth) * FHeight;
-  std::memcpy(bits, FBits, count * 4);
-  PremultiplyPixels(static_cast<uint8_t*>(bits), count);
+  for (int y = 0; y < FHeight; ++y) {
+    uint8_t* d = static_cast<uint8_t*>(bits) + size_t(FHeight - 1 - y) * FWidth * 4;
+    std::memcpy(d, Row(y), size_t(FWidth) * 4);
+    PremultiplyPixels(d, size_t(FWidth));
+  }
   TMemoryDC dc = TMemoryDC::CreateCompatible(nullptr);
   TSelectObject select(dc.Get(), copy.Get());
   BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
@@ -437,6 +473,7 @@ void TBitmap::SaveToStream(std::ostream& Stream) {
   fh.bfSize = fh.bfOffBits + ih.biSizeImage;
   Stream.write(reinterpret_cast<const char*>(&fh), sizeof(fh));
   Stream.write(reinterpret_cast<const char*>(&ih), sizeof(ih));
-  Stream.write(reinterpret_cast<const char*>(FBits), static_cast<std::streamsize>(ih.biSizeImage));
+  const auto stride = static_cast<std::streamsize>(Stride(FWidth, BitsPerPixel()));
+  for (int y = FHeight - 1; y >= 0; --y) Stream.write(reinterpret_cast<const char*>(Row(y)), stride);
   if (!Stream) throw EInvalidGraphic(L"Cannot write the bitmap");
 }

@@ -370,6 +370,12 @@ class TBitmap : public TGraphic {
   bool Empty() const override { return !FHandle; }
   // Keeps the picture at the top-left; new pixels are zero.
   void SetSize(int AWidth, int AHeight) override;
+  // For a buffer painted over whole at each new size: the pixels become all zero, and the
+  // DIB section is kept when it has room for the new size, so a live resize does not map
+  // fresh memory at every step. One made anew has room to grow by an eighth each way;
+  // one far larger than needed is given up. Scan lines are then wider than Width (see
+  // BytesPerScanLine), and the bottom row is not the first in memory.
+  void SetSizeInRoom(int AWidth, int AHeight);
   // pf32bit with alpha: AlphaBlend (straight alpha is premultiplied into a temporary);
   // Transparent: TransparentBlt keyed on TransparentColor; otherwise a copy with the
   // canvas's CopyMode.
@@ -397,6 +403,8 @@ class TBitmap : public TGraphic {
   // The pixels of Row (0 = top). Rows lie bottom-up, so addresses fall as Row rises.
   // Flushes GDI's pending drawing first.
   void* ScanLine(int Row);
+  // The distance between rows: the padded width of the DIB section, which is wider than
+  // Width only after SetSizeInRoom.
   int BytesPerScanLine() const;
 
   // RT_BITMAP resources; fail with EInvalidGraphic when there is no such resource.
@@ -413,6 +421,7 @@ class TBitmap : public TGraphic {
   void ReleaseCanvasDC();
   void Install(TBitmapHandle Handle, void* Bits, int AWidth, int AHeight, TPixelFormat Format);
   void Recreate(int AWidth, int AHeight, TPixelFormat Format);
+  uint8_t* Row(int Top) const;
   void LoadFromHandle(HBITMAP Source);
   void LoadFromBmpData(const std::vector<char>& Data);
   void DrawStraightAlpha(HDC Dest, const TRect& Rect);
@@ -423,6 +432,9 @@ class TBitmap : public TGraphic {
   uint8_t* FBits = nullptr;
   int FWidth = 0;
   int FHeight = 0;
+  // The DIB section's own size: Width and Height, or more after SetSizeInRoom.
+  int FRoomWidth = 0;
+  int FRoomHeight = 0;
   TPixelFormat FPixelFormat = pfDevice;
   TAlphaFormat FAlphaFormat = afIgnored;
   TColor FTransparentColor = clDefault;

@@ -91,8 +91,10 @@ TBitmapHandle CopyDIB(TBitmap* Source) {
   const int bpp = Source->PixelFormat() == pf24bit ? 24 : 32;
   void* bits = nullptr;
   TBitmapHandle copy = CreateBottomUpDIB(w, h, bpp, &bits);
-  // The rows lie bottom-up in one block that starts at the last scan line.
-  std::memcpy(bits, Source->ScanLine(h - 1), static_cast<size_t>(Source->BytesPerScanLine()) * h);
+  // Row by row: the source's scan lines may be wider than the copy's (a buffer with room).
+  const size_t stride = ((static_cast<size_t>(w) * bpp + 31) / 32) * 4;
+  for (int y = 0; y < h; ++y)
+    std::memcpy(static_cast<uint8_t*>(bits) + static_cast<size_t>(h - 1 - y) * stride, Source->ScanLine(y), stride);
   return copy;
 }
 

@@ -349,12 +349,12 @@ bool TkaCustomControl::RecaptureChanged() {
   FPreviousBG.reset(ParentBGBuffer);
   ParentBGBuffer = spare;
   CaptureParentBackground();
-  if (ParentBGBuffer->PixelFormat() != FPreviousBG->PixelFormat() ||
-      ParentBGBuffer->BytesPerScanLine() != FPreviousBG->BytesPerScanLine())
-    return true;
-  // Rows lie bottom-up in one block that starts at the last row.
-  const size_t bytes = size_t(ParentBGBuffer->BytesPerScanLine()) * h;
-  return std::memcmp(ParentBGBuffer->ScanLine(h - 1), FPreviousBG->ScanLine(h - 1), bytes) != 0;
+  if (ParentBGBuffer->PixelFormat() != FPreviousBG->PixelFormat()) return true;
+  // Row by row, the picture's bytes only: either buffer may have room to spare at the right.
+  const size_t bytes = size_t(w) * (ParentBGBuffer->PixelFormat() == pf24bit ? 3 : 4);
+  for (int y = 0; y < h; ++y)
+    if (std::memcmp(ParentBGBuffer->ScanLine(y), FPreviousBG->ScanLine(y), bytes) != 0) return true;
+  return false;
 }
 
 // ---- Properties ---------------------------------------------------------------------------
@@ -582,11 +582,7 @@ void TkaCustomControl::CMEnabledChanged(TMessage& Message) {
 
 // ---- Free routines --------------------------------------------------------------------------
 
-void SizeForRepaint(TBitmap* Buffer, int Width, int Height) {
-  if (Buffer->Width() == Width && Buffer->Height() == Height) return;
-  Buffer->SetSize(0, 0);
-  Buffer->SetSize(Width, Height);
-}
+void SizeForRepaint(TBitmap* Buffer, int Width, int Height) { Buffer->SetSizeInRoom(Width, Height); }
 
 void kaRedrawWindow(HWND Window, UINT Flags) {
   ++gRedraws;

@@ -75,44 +75,43 @@ KA_REGISTER_CLASS(TkaBitmapOptions, [](auto& c) {
 
 namespace {
 
-// The pixels of a non-empty pf32bit bitmap as one block: at 32 bits a scan line has no
-// padding, and the last row is the first in memory. nullptr for anything else.
-uint8_t* PixelBlock(TBitmap* Bitmap, size_t& Count) {
-  if (Bitmap == nullptr || Bitmap->Empty() || Bitmap->PixelFormat() != pf32bit) return nullptr;
-  Count = static_cast<size_t>(Bitmap->Width()) * static_cast<size_t>(Bitmap->Height());
-  return static_cast<uint8_t*>(Bitmap->ScanLine(Bitmap->Height() - 1));
+// Visits the rows of a non-empty pf32bit bitmap (nothing for anything else) with the row's
+// pixels and their count. Rows are visited one by one: a buffer with room to spare has scan
+// lines wider than the picture.
+template <class F>
+void ForEachRow32(TBitmap* Bitmap, F&& Visit) {
+  if (Bitmap == nullptr || Bitmap->Empty() || Bitmap->PixelFormat() != pf32bit) return;
+  const size_t width = static_cast<size_t>(Bitmap->Width());
+  for (int y = 0; y < Bitmap->Height(); ++y) Visit(static_cast<uint8_t*>(Bitmap->ScanLine(y)), width);
 }
 
 }  // namespace
 
 void SetBitmapAlpha(TBitmap* Bitmap, uint8_t Alpha) {
-  size_t count = 0;
-  uint8_t* p = PixelBlock(Bitmap, count);
-  if (p == nullptr) return;
-  for (size_t i = 0; i < count; ++i) p[i * 4 + 3] = Alpha;
+  ForEachRow32(Bitmap, [&](uint8_t* p, size_t count) {
+    for (size_t i = 0; i < count; ++i) p[i * 4 + 3] = Alpha;
+  });
 }
 
 void FillBitmapRGB(TBitmap* Bitmap, TColor Color) {
-  size_t count = 0;
-  uint8_t* p = PixelBlock(Bitmap, count);
-  if (p == nullptr) return;
   const TColor c = ColorToRGB(Color);
-  for (size_t i = 0; i < count; ++i) {
-    p[i * 4] = GetBValue(c);
-    p[i * 4 + 1] = GetGValue(c);
-    p[i * 4 + 2] = GetRValue(c);
-  }
+  ForEachRow32(Bitmap, [&](uint8_t* p, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+      p[i * 4] = GetBValue(c);
+      p[i * 4 + 1] = GetGValue(c);
+      p[i * 4 + 2] = GetRValue(c);
+    }
+  });
 }
 
 void FillBitmapPixels(TBitmap* Bitmap, uint32_t Value) {
-  size_t count = 0;
-  uint8_t* p = PixelBlock(Bitmap, count);
-  if (p == nullptr) return;
-  if (Value == 0 || Value == 0xFFFFFFFFu) {
-    std::memset(p, Value == 0 ? 0 : 0xFF, count * 4);
-    return;
-  }
-  for (size_t i = 0; i < count; ++i) std::memcpy(p + i * 4, &Value, 4);  // little-endian: B, G, R, A
+  ForEachRow32(Bitmap, [&](uint8_t* p, size_t count) {
+    if (Value == 0 || Value == 0xFFFFFFFFu) {
+      std::memset(p, Value == 0 ? 0 : 0xFF, count * 4);
+      return;
+    }
+    for (size_t i = 0; i < count; ++i) std::memcpy(p + i * 4, &Value, 4);  // little-endian: B, G, R, A
+  });
 }
 
 // ---- Blits ----------------------------------------------------------------------------------

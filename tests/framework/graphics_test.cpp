@@ -447,6 +447,84 @@ TEST(Bitmap, StretchAndTransparentDraw) {
   EXPECT_TRUE(Near(dest.Canvas()->Pixel(1, 2), 0, 255, 0));
 }
 
+// A paint buffer through a live resize: the section is kept while it has room, so scan lines
+// run wider than the picture, and every operation must still see the picture alone.
+TEST(Bitmap, SizeInRoomKeepsTheSectionAndEveryOperationSeesThePictureAlone) {
+  TBitmap bmp;
+  bmp.SetPixelFormat(pf32bit);
+  bmp.SetSizeInRoom(40, 30);
+  EXPECT_EQ(bmp.BytesPerScanLine(), 40 * 4);  // the first size is made exactly
+  bmp.Canvas()->Brush()->SetColor(clRed);
+  bmp.Canvas()->FillRect(Rect(0, 0, 40, 30));
+
+  bmp.SetSizeInRoom(50, 40);  // no room: made anew, with room to grow
+  EXPECT_EQ(bmp.Width(), 50);
+  EXPECT_EQ(bmp.BytesPerScanLine(), (50 + 50 / 8) * 4);
+  bmp.Canvas()->FillRect(Rect(0, 0, 50, 40));
+  const HBITMAP section = bmp.Handle();
+  bmp.SetSizeInRoom(45, 33);  // fits: the same section, its picture cleared
+  EXPECT_EQ(bmp.Handle(), section);
+  EXPECT_EQ(bmp.Height(), 33);
+  const int stride = bmp.BytesPerScanLine();
+  EXPECT_EQ(stride, 56 * 4);
+  EXPECT_EQ(static_cast<uint8_t*>(bmp.ScanLine(0)) - static_cast<uint8_t*>(bmp.ScanLine(1)), stride);
+  for (TPoint p : {Point(0, 0), Point(44, 0), Point(0, 32), Point(44, 32)})
+    EXPECT_EQ(Pixel32(bmp, p.X, p.Y), (TBGRA{0, 0, 0, 0})) << p.X << "," << p.Y;
+
+  // A picture with a marked pixel in each corner, half opaque, straight colours.
+  for (int y = 0; y < 33; ++y)
+    for (int x = 0; x < 45; ++x) Pixel32(bmp, x, y) = {200, 100, 0, 128};
+  Pixel32(bmp, 0, 0) = {0, 0, 250, 255};
+  Pixel32(bmp, 44, 0) = {0, 250, 0, 255};
+  Pixel32(bmp, 0, 32) = {250, 0, 0, 255};
+  Pixel32(bmp, 44, 32) = {250, 250, 0, 255};
+  EXPECT_TRUE(Near(bmp.Canvas()->Pixel(44, 32), 0, 250, 250));
+  EXPECT_TRUE(Near(bmp.Canvas()->Pixel(0, 32), 0, 0, 250));
+  EXPECT_TRUE(Near(bmp.TransparentColor(), 0, 0, 250));  // the bottom-left pixel
+  auto sameCorners = [](TBitmap& a, TBitmap& b) {
+    for (TPoint p : {Point(0, 0), Point(44, 0), Point(0, 32), Point(44, 32), Point(20, 15)})
+      EXPECT_EQ(Pixel32(a, p.X, p.Y), Pixel32(b, p.X, p.Y)) << p.X << "," << p.Y;
+  };
+
+  TBitmap copy;
+  copy.Assign(&bmp);
+  EXPECT_EQ(copy.BytesPerScanLine(), 45 * 4);
+  sameCorners(copy, bmp);
+
+  std::stringstream stream;
+  bmp.SaveToStream(stream);
+  TBitmap loaded;
+  loaded.LoadFromStream(stream);
+  ASSERT_EQ(loaded.Width(), 45);
+  ASSERT_EQ(loaded.Height(), 33);
+  sameCorners(loaded, bmp);
+
+  // Drawn straight (a premultiplied copy is made) and premultiplied, over white.
+  for (TAlphaFormat format : {afDefined, afPremultiplied}) {
+    SCOPED_TRACE(format);
+    bmp.SetAlphaFormat(format);
+    TBitmap dest;
+    dest.SetPixelFormat(pf24bit);
+    dest.SetSize(45, 33);
+    dest.Canvas()->FillRect(Rect(0, 0, 45, 33));
+    dest.Canvas()->Draw(0, 0, &bmp);
+    EXPECT_TRUE(Near(dest.Canvas()->Pixel(44, 32), 0, 250, 250));
+    EXPECT_TRUE(Near(dest.Canvas()->Pixel(0, 0), 250, 0, 0));
+    EXPECT_TRUE(Near(dest.Canvas()->Pixel(20, 15), 127, 177, 227, 1));
+  }
+  EXPECT_EQ(Pixel32(bmp, 44, 31), (TBGRA{100, 50, 0, 128}));  // premultiplied to the last column
+
+  bmp.SetPixelFormat(pf24bit);  // converted into an exact section
+  EXPECT_EQ(bmp.BytesPerScanLine(), (45 * 3 + 3) / 4 * 4);
+  EXPECT_TRUE(Near(bmp.Canvas()->Pixel(44, 0), 0, 250, 0));
+  EXPECT_TRUE(Near(bmp.Canvas()->Pixel(20, 15), 0, 100, 200, 1));
+
+  bmp.SetSizeInRoom(10, 10);  // far too large now: given up
+  EXPECT_EQ(bmp.BytesPerScanLine(), ((10 + 10 / 8) * 3 + 3) / 4 * 4);
+  bmp.SetSizeInRoom(0, 5);
+  EXPECT_TRUE(bmp.Empty());
+}
+
 TEST(Drawing, AlphaFillBlendsAtConstantOpacity) {
   struct Case {
     uint8_t Alpha;
