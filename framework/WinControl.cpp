@@ -583,6 +583,11 @@ void TWinControl::PaintHandler(TMessage& Message) {
 }
 
 void TWinControl::PaintWindow(HDC DC) {
+  // The system's default procedure draws nothing into a DC it is given: it opens a paint of
+  // its own instead, which costs round trips to the window server and, outside WM_PAINT (a
+  // PaintTo), validates the window's real update region, so an invalidation pending then
+  // would never be painted. Only a class procedure of a system control draws here.
+  if (FDefWndProc == nullptr || FDefWndProc == ::DefWindowProcW) return;
   TMessage m{WM_PAINT, reinterpret_cast<WPARAM>(DC), 0, 0};
   DefaultHandler(m);
 }

@@ -477,6 +477,37 @@ TEST(Messages, GraphicChildrenArePaintedByTheirParentAndGetItsMouse) {
   form->Free();
 }
 
+// Drawing a form into a DC of ours must leave its window alone: an invalidation pending then
+// is still painted afterwards.
+TEST(Messages, PaintToDrawsTheFormAndLeavesItsPendingPaintPending) {
+  auto* form = TCustomForm::CreateNew(nullptr);
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(0, 0, 100, 80);
+  auto* g = new TTestGraphic(form);
+  g->SetBounds(10, 10, 30, 20);
+  g->SetParent(form);
+  form->Show();
+  PumpPending();
+  ::InvalidateRect(form->Handle(), nullptr, FALSE);
+
+  HDC screen = ::GetDC(nullptr);
+  HDC dc = ::CreateCompatibleDC(screen);
+  HBITMAP bmp = ::CreateCompatibleBitmap(screen, 100, 80);
+  HGDIOBJ old = ::SelectObject(dc, bmp);
+  const int painted = g->PaintCount;
+  form->PaintTo(dc, 0, 0);
+  EXPECT_EQ(g->PaintCount, painted + 1);
+  EXPECT_EQ(::GetPixel(dc, 20, 20), RGB(255, 0, 0));
+  RECT pending{};
+  EXPECT_TRUE(::GetUpdateRect(form->Handle(), &pending, FALSE)) << "the invalidation was swallowed";
+  EXPECT_EQ(pending.right - pending.left, 100);
+  ::SelectObject(dc, old);
+  ::DeleteObject(bmp);
+  ::DeleteDC(dc);
+  ::ReleaseDC(nullptr, screen);
+  form->Free();
+}
+
 TEST(Messages, DoubleClickGivesDblClickAndDoubleShiftOnTheSecondPressOnly) {
   auto* form = TCustomForm::CreateNew(nullptr);
   auto* p = new TTestPanel(form);
