@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <set>
+#include <unordered_map>
 
 #include "framework/Automation.h"
 #include "framework/Controls.h"
@@ -12,6 +13,31 @@
 
 namespace {
 thread_local TWinControl* gCreationControl = nullptr;
+// This thread's windows of the framework, by handle. A window is made, gets its messages and
+// is destroyed on one thread, so the table needs no lock. It is made with the thread's first
+// window and goes with its last (so it outlives the thread's own destructors, which may run
+// before the last window goes). Keeping the control in the window itself (its user data)
+// costs a round trip to the window server on some platforms, twice per window.
+thread_local std::unordered_map<HWND, TWinControl*>* gWindows = nullptr;
+
+void RegisterWindow(HWND Window, TWinControl* Control) {
+  if (gWindows == nullptr) gWindows = new std::unordered_map<HWND, TWinControl*>();
+  (*gWindows)[Window] = Control;
+}
+
+void ForgetWindow(HWND Window) {
+  if (gWindows == nullptr) return;
+  gWindows->erase(Window);
+  if (!gWindows->empty()) return;
+  delete gWindows;
+  gWindows = nullptr;
+}
+
+TWinControl* ControlOfWindow(HWND Window) {
+  if (gWindows == nullptr) return nullptr;
+  const auto it = gWindows->find(Window);
+  return it != gWindows->end() ? it->second : nullptr;
+}
 // The window the system last reported as this thread's focus to one of the framework's
 // windows. Focus only comes and goes through WM_SETFOCUS and WM_KILLFOCUS (whose WParam names
 // the window taking it), so this is what GetFocus would say for any window of ours; asking
@@ -33,13 +59,13 @@ WORD NextChildWindowId() {
 // Every window of the framework runs through here into its control's WindowProc.
 // Exceptions stop at this boundary: they cannot unwind through the system's frames.
 LRESULT CALLBACK KaStdWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
-  auto* control = reinterpret_cast<TWinControl*>(::GetWindowLongPtrW(Wnd, GWLP_USERDATA));
+  TWinControl* control = ControlOfWindow(Wnd);
   if (control == nullptr) {
     control = gCreationControl;
     if (control == nullptr) return ::DefWindowProcW(Wnd, Msg, WParam, LParam);
     gCreationControl = nullptr;
     control->FHandle = Wnd;
-    ::SetWindowLongPtrW(Wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
+    RegisterWindow(Wnd, control);
   }
   switch (Msg) {
     case WM_SETFOCUS: gFocusWindow = Wnd; break;
@@ -58,6 +84,8 @@ LRESULT CALLBACK KaStdWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) 
   } catch (...) {
     if (Application != nullptr) Application->HandleException(control);
   }
+  // Whatever the handlers did: the handle may be given to a new window from now on.
+  if (Msg == WM_NCDESTROY) ForgetWindow(Wnd);
   return m.Result;
 }
 
@@ -66,7 +94,7 @@ TWinControl* TWinControl::FindControl(HWND Handle) {
   DWORD pid = 0;
   if (::GetWindowThreadProcessId(Handle, &pid) != ::GetCurrentThreadId()) return nullptr;
   if (reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(Handle, GWLP_WNDPROC)) != KaStdWndProc) return nullptr;
-  return reinterpret_cast<TWinControl*>(::GetWindowLongPtrW(Handle, GWLP_USERDATA));
+  return ControlOfWindow(Handle);
 }
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
@@ -326,7 +354,7 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
   gCreationControl = nullptr;
   if (h != nullptr && FHandle == nullptr) {
     FHandle = h;
-    ::SetWindowLongPtrW(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    RegisterWindow(h, this);
   }
 }
 
@@ -353,7 +381,7 @@ void TWinControl::DestroyWindowHandle() {
 void TWinControl::WMNCDestroy(TMessage& Message) {
   SetSizeChanging(false);
   DefaultHandler(Message);
-  ::SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
+  ForgetWindow(FHandle);
   FHandle = nullptr;
 }
 

@@ -122,6 +122,9 @@ void TkaHitTestWnd::UpdateRegion() {
   const TRect r = WindowRectOf(FHandle);
   const int w = r.Width(), h = r.Height(), b = FBorderSize;
   if (w <= 0 || h <= 0) return;
+  // A window sized without a new size (a frame change, a move) keeps its region: setting it
+  // again makes the system place the window anew and repaint it.
+  if (FRgn != nullptr && FRgnWindow == FHandle && FRgnWidth == w && FRgnHeight == h && FRgnBorder == b) return;
   TRgnHandle rgn(::CreateRectRgn(0, 0, w, h));
   if (!rgn) return;
   // A ring too small to have an inside stays a plain rectangle: an inverted inner
@@ -131,7 +134,12 @@ void TkaHitTestWnd::UpdateRegion() {
     if (!inner || ::CombineRgn(rgn.Get(), rgn.Get(), inner.Get(), RGN_XOR) == ERROR) return;
   }
   // From here on the region belongs to the window, which frees the previous one.
-  if (::SetWindowRgn(FHandle, rgn.Get(), TRUE) != 0) FRgn = rgn.Release();
+  if (::SetWindowRgn(FHandle, rgn.Get(), TRUE) == 0) return;
+  FRgn = rgn.Release();
+  FRgnWindow = FHandle;
+  FRgnWidth = w;
+  FRgnHeight = h;
+  FRgnBorder = b;
 }
 
 // ---- Messages ------------------------------------------------------------------------------

@@ -51,6 +51,10 @@ class TkaHitTestWnd : public TForm {
   bool FIsResizing = false;
 
  private:
+  // What FRgn was made for: the window, its size and the ring width.
+  HWND FRgnWindow = nullptr;
+  int FRgnWidth = 0, FRgnHeight = 0, FRgnBorder = 0;
+
   void UpdateRegion();
   int HitTest(TPoint ScreenPoint) const;
   void ActivateForm();
