@@ -331,7 +331,7 @@ void TBitmap::Assign(TPersistent* Source) {
 template <class F>
 void TBitmap::WithSourceDC(F&& Blit) {
   if (FCanvas != nullptr && FCanvas->HandleAllocated()) {
-    Blit(FCanvas->Handle());
+    Blit(FCanvas->BlitHandle());
     return;
   }
   TMemoryDC dc = TMemoryDC::CreateCompatible(nullptr);
@@ -341,7 +341,7 @@ void TBitmap::WithSourceDC(F&& Blit) {
 
 void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect) {
   if (Empty() || ACanvas == nullptr) return;
-  HDC dest = ACanvas->Handle();
+  HDC dest = ACanvas->BlitHandle();
   if (FPixelFormat == pf32bit && FAlphaFormat == afDefined) {
     DrawStraightAlpha(dest, Rect);
     return;

@@ -23,6 +23,11 @@ HDC TCanvas::Handle() {
   return FHandle;
 }
 
+HDC TCanvas::BlitHandle() {
+  RequiredState({csHandleValid, csBrushValid});
+  return FHandle;
+}
+
 void TCanvas::SetHandle(HDC Value) {
   if (FHandle == Value) return;
   if (FHandle != nullptr) {
@@ -292,7 +297,7 @@ void TCanvas::StretchDraw(const TRect& Rect, TGraphic* Graphic) {
 void TCanvas::CopyRect(const TRect& Dest, TCanvas* Source, const TRect& SourceRect) {
   Changing();
   RequiredState({csHandleValid, csBrushValid});
-  HDC src = Source->Handle();
+  HDC src = Source->BlitHandle();
   ::StretchBlt(FHandle, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), src, SourceRect.Left,
                SourceRect.Top, SourceRect.Width(), SourceRect.Height(), FCopyMode);
   Changed();

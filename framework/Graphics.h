@@ -200,6 +200,10 @@ class TCanvas : public TPersistent {
   // background mode and colour), ready for raw GDI calls. With no DC bound, CreateHandle is
   // asked for one; throws EInvalidOperation when there is still none.
   HDC Handle();
+  // The bound DC as Handle() gives it, with only the brush realised (the one object a raster
+  // operation may use): for drawing pictures and copying pixels, which use no font or pen. A
+  // new canvas then does not make a font it never draws with.
+  HDC BlitHandle();
   // Binds Value (nullptr: none). Code may bind another DC mid-paint and bind the first again.
   void SetHandle(HDC Value);
   bool HandleAllocated() const { return FHandle != nullptr; }

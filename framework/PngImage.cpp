@@ -159,7 +159,7 @@ void TPngImage::Draw(TCanvas* ACanvas, const TRect& Rect) {
       d[3] = a;
     }
   }
-  HDC dest = ACanvas->Handle();
+  HDC dest = ACanvas->BlitHandle();
   TMemoryDC dc = TMemoryDC::CreateCompatible(nullptr);
   TSelectObject select(dc.Get(), dib.Get());
   if (withAlpha) {
