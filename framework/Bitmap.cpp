@@ -240,8 +240,8 @@ void TBitmap::SetSizeInRoom(int AWidth, int AHeight) {
   // not hold on to a maximised buffer.
   if (!fits || needed == 0 || needed * 4 < room) {
     const bool growing = FHandle && needed > 0;
-    ReleaseCanvasDC();
-    FHandle = TBitmapHandle();  // freed before its successor is mapped
+    // Freed before its successor is mapped; should that fail, the bitmap is left empty.
+    Install(TBitmapHandle(), nullptr, 0, 0, FPixelFormat);
     Recreate(growing ? AWidth + AWidth / 8 : AWidth, growing ? AHeight + AHeight / 8 : AHeight, FPixelFormat);
     FWidth = AWidth;
     FHeight = AHeight;
