@@ -87,8 +87,6 @@ void UnpremultiplyPixels(uint8_t* p, size_t count) {
     for (int c = 0; c < 3; ++c) p[c] = Unpremultiply(p[c], p[3]);
 }
 
-int Stride(int Width, int BitsPerPixel) { return ((Width * BitsPerPixel + 31) / 32) * 4; }
-
 // A view of bottom-up pixel memory, for copying between formats. A DIB section with room
 // to spare holds the picture in its top-left part.
 struct TPixels {
@@ -97,7 +95,7 @@ struct TPixels {
   bool Premultiplied;
   int RoomWidth = Width, RoomHeight = Height;
   uint8_t* Row(int Top) const {
-    return Bits + size_t(RoomHeight - 1 - Top) * Stride(RoomWidth, BitsPerPixel);
+    return Bits + size_t(RoomHeight - 1 - Top) * DIBStride(RoomWidth, BitsPerPixel);
   }
 };
 
@@ -134,7 +132,7 @@ BITMAPINFOHEADER InfoHeader(int Width, int Height, int BitsPerPixel) {
   h.biPlanes = 1;
   h.biBitCount = static_cast<WORD>(BitsPerPixel);
   h.biCompression = BI_RGB;
-  h.biSizeImage = static_cast<DWORD>(Stride(Width, BitsPerPixel)) * Height;
+  h.biSizeImage = static_cast<DWORD>(DIBStride(Width, BitsPerPixel)) * Height;
   return h;
 }
 
@@ -201,7 +199,7 @@ void TBitmap::Install(TBitmapHandle Handle, void* Bits, int AWidth, int AHeight,
   FPixelFormat = Format;
 }
 
-int TBitmap::BytesPerScanLine() const { return Stride(FRoomWidth, BitsPerPixel()); }
+int TBitmap::BytesPerScanLine() const { return DIBStride(FRoomWidth, BitsPerPixel()); }
 
 uint8_t* TBitmap::Row(int Top) const { return FBits + size_t(FRoomHeight - 1 - Top) * BytesPerScanLine(); }
 
@@ -249,7 +247,7 @@ void TBitmap::SetSizeInRoom(int AWidth, int AHeight) {
     FWidth = AWidth;
     FHeight = AHeight;
     ::GdiFlush();
-    const size_t bytes = size_t(Stride(AWidth, BitsPerPixel()));
+    const size_t bytes = size_t(DIBStride(AWidth, BitsPerPixel()));
     for (int y = 0; y < AHeight; ++y) std::memset(Row(y), 0, bytes);
   }
   Changed();
@@ -313,7 +311,7 @@ void TBitmap::Assign(TPersistent* Source) {
   if (src->FHandle) {
     handle = CreateBottomUpDIB(src->FWidth, src->FHeight, src->BitsPerPixel(), &bits);
     ::GdiFlush();
-    const size_t stride = size_t(Stride(src->FWidth, src->BitsPerPixel()));
+    const size_t stride = size_t(DIBStride(src->FWidth, src->BitsPerPixel()));
     for (int y = 0; y < src->FHeight; ++y)
       std::memcpy(static_cast<uint8_t*>(bits) + size_t(src->FHeight - 1 - y) * stride, src->Row(y), stride);
   }
@@ -443,7 +441,7 @@ void TBitmap::LoadFromBmpData(const std::vector<char>& Data) {
   int width = ih.biWidth, height = std::abs(ih.biHeight);
   size_t available = Data.size() - fh.bfOffBits;
   bool compressed = ih.biCompression != BI_RGB && ih.biCompression != BI_BITFIELDS;
-  uint64_t needed = compressed ? ih.biSizeImage : uint64_t(Stride(width, ih.biBitCount)) * height;
+  uint64_t needed = compressed ? ih.biSizeImage : uint64_t(DIBStride(width, ih.biBitCount)) * height;
   if (needed > available || (compressed && needed == 0)) InvalidBitmap();
 
   // The header and colour table, copied to aligned memory for GDI.
@@ -473,7 +471,7 @@ void TBitmap::SaveToStream(std::ostream& Stream) {
   fh.bfSize = fh.bfOffBits + ih.biSizeImage;
   Stream.write(reinterpret_cast<const char*>(&fh), sizeof(fh));
   Stream.write(reinterpret_cast<const char*>(&ih), sizeof(ih));
-  const auto stride = static_cast<std::streamsize>(Stride(FWidth, BitsPerPixel()));
+  const auto stride = static_cast<std::streamsize>(DIBStride(FWidth, BitsPerPixel()));
   for (int y = FHeight - 1; y >= 0; --y) Stream.write(reinterpret_cast<const char*>(Row(y)), stride);
   if (!Stream) throw EInvalidGraphic(L"Cannot write the bitmap");
 }

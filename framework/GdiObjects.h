@@ -198,6 +198,10 @@ class TSelectObject {
   HGDIOBJ FOld = nullptr;
 };
 
+// Bytes from one row of a DIB of Width pixels at BitsPerPixel to the next: rows are padded to
+// whole 32-bit words. For sizes a DIB section can have (CreateBottomUpDIB refuses the rest).
+constexpr int DIBStride(int Width, int BitsPerPixel) { return ((Width * BitsPerPixel + 31) / 32) * 4; }
+
 // A bottom-up DIB section of Width x Height at 24 or 32 bits per pixel, zero-filled;
 // *Bits receives the pixel memory (the bottom row first). Throws when GDI cannot make it.
 inline TBitmapHandle CreateBottomUpDIB(int Width, int Height, int BitsPerPixel, void** Bits) {

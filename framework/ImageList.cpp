@@ -92,7 +92,7 @@ TBitmapHandle CopyDIB(TBitmap* Source) {
   void* bits = nullptr;
   TBitmapHandle copy = CreateBottomUpDIB(w, h, bpp, &bits);
   // Row by row: the source's scan lines may be wider than the copy's (a buffer with room).
-  const size_t stride = ((static_cast<size_t>(w) * bpp + 31) / 32) * 4;
+  const size_t stride = static_cast<size_t>(DIBStride(w, bpp));
   for (int y = 0; y < h; ++y)
     std::memcpy(static_cast<uint8_t*>(bits) + static_cast<size_t>(h - 1 - y) * stride, Source->ScanLine(y), stride);
   return copy;
