@@ -441,7 +441,9 @@ void TBitmap::LoadFromBmpData(const std::vector<char>& Data) {
   int width = ih.biWidth, height = std::abs(ih.biHeight);
   size_t available = Data.size() - fh.bfOffBits;
   bool compressed = ih.biCompression != BI_RGB && ih.biCompression != BI_BITFIELDS;
-  uint64_t needed = compressed ? ih.biSizeImage : uint64_t(DIBStride(width, ih.biBitCount)) * height;
+  // In 64 bits: the header's bit count is not checked yet, and a large one would overflow.
+  const uint64_t rowBytes = (uint64_t(width) * ih.biBitCount + 31) / 32 * 4;
+  uint64_t needed = compressed ? ih.biSizeImage : rowBytes * uint64_t(height);
   if (needed > available || (compressed && needed == 0)) InvalidBitmap();
 
   // The header and colour table, copied to aligned memory for GDI.
