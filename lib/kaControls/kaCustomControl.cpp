@@ -159,7 +159,7 @@ TkasCtrlState TkaCustomControl::DrawBuffer(const TRect& Area) {
   FBufferComplete = false;
   FDrewWhole = false;
   // Only a buffer of the control's size is drawn in part: one of another size is painted whole.
-  SizeForRepaint(FPaintBuffer, Width(), Height());
+  FPaintBuffer->SetSizeInRoom(Width(), Height());
   if (FTransparentBackground && !FStopEraseBackground) CaptureParentBackground();
   TCanvas* canvas = FPaintBuffer->Canvas();
   std::optional<TCanvasStateSaver> clip;
@@ -256,7 +256,7 @@ void TkaCustomControl::CaptureParentBackground() {
   TWinControl* p = Parent();
   if (FBlurBackground && ParentBGBuffer->PixelFormat() != pf32bit) ParentBGBuffer->SetPixelFormat(pf32bit);
   if (Width() * Height() == 0) return;
-  SizeForRepaint(ParentBGBuffer, Width(), Height());
+  ParentBGBuffer->SetSizeInRoom(Width(), Height());
 
   auto* kaParent = dynamic_cast<TkaCustomControl*>(p);
   struct TGetBGScope {
@@ -342,7 +342,7 @@ bool TkaCustomControl::RecaptureChanged() {
   if (!FPreviousBG) FPreviousBG = std::make_unique<TBitmap>();
   if (FPreviousBG->PixelFormat() != ParentBGBuffer->PixelFormat())
     FPreviousBG->SetPixelFormat(ParentBGBuffer->PixelFormat());
-  SizeForRepaint(FPreviousBG.get(), w, h);
+  FPreviousBG->SetSizeInRoom(w, h);
   // The previous capture moves aside rather than being copied: the new one is drawn into the
   // spare bitmap in its place.
   TBitmap* spare = FPreviousBG.release();
@@ -581,8 +581,6 @@ void TkaCustomControl::CMEnabledChanged(TMessage& Message) {
 }
 
 // ---- Free routines --------------------------------------------------------------------------
-
-void SizeForRepaint(TBitmap* Buffer, int Width, int Height) { Buffer->SetSizeInRoom(Width, Height); }
 
 void kaRedrawWindow(HWND Window, UINT Flags) {
   ++gRedraws;

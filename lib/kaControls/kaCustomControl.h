@@ -197,11 +197,6 @@ class TkaCustomControl : public TCustomControl {
 // no face drawn at erase time counts as what the paints it causes would draw.
 void kaRedrawWindow(HWND Window, UINT Flags);
 
-// Gives Buffer the size for a paint that covers all of it: the old pixels are not copied, all
-// to be painted over, and a buffer with room for the new size keeps its memory (in a live
-// resize, megabytes of fresh memory at each step otherwise).
-void SizeForRepaint(TBitmap* Buffer, int Width, int Height);
-
 // Stores Mode in every TkaCustomControl of the tree under Control (Control included); no
 // repaint.
 void SetControlsDrawTextMode(TControl* Control, TkaDrawTextMode Mode);

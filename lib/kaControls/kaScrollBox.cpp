@@ -341,7 +341,7 @@ TBitmap* TkaCustomScrollBox::CurrentBackground(const TRect& Client) {
   if (FBackgroundBuffer == nullptr) FBackgroundBuffer = std::make_unique<TBitmap>();
   TBitmap* b = FBackgroundBuffer.get();
   if (FBackgroundStale || b->Width() != Client.Width() || b->Height() != Client.Height()) {
-    SizeForRepaint(b, Client.Width(), Client.Height());
+    b->SetSizeInRoom(Client.Width(), Client.Height());
     DrawBackgroundLayers(b->Canvas(), Rect(0, 0, Client.Width(), Client.Height()));
     FBackgroundStale = false;
   }
