@@ -490,21 +490,14 @@ TEST(Messages, PaintToDrawsTheFormAndLeavesItsPendingPaintPending) {
   PumpPending();
   ::InvalidateRect(form->Handle(), nullptr, FALSE);
 
-  HDC screen = ::GetDC(nullptr);
-  HDC dc = ::CreateCompatibleDC(screen);
-  HBITMAP bmp = ::CreateCompatibleBitmap(screen, 100, 80);
-  HGDIOBJ old = ::SelectObject(dc, bmp);
+  TBitmap shot(100, 80);
   const int painted = g->PaintCount;
-  form->PaintTo(dc, 0, 0);
+  form->PaintTo(shot.Canvas()->Handle(), 0, 0);
   EXPECT_EQ(g->PaintCount, painted + 1);
-  EXPECT_EQ(::GetPixel(dc, 20, 20), RGB(255, 0, 0));
+  EXPECT_EQ(shot.Canvas()->Pixel(20, 20), RGB(255, 0, 0));
   RECT pending{};
   EXPECT_TRUE(::GetUpdateRect(form->Handle(), &pending, FALSE)) << "the invalidation was swallowed";
   EXPECT_EQ(pending.right - pending.left, 100);
-  ::SelectObject(dc, old);
-  ::DeleteObject(bmp);
-  ::DeleteDC(dc);
-  ::ReleaseDC(nullptr, screen);
   form->Free();
 }
 
