@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "framework/Graphics.h"
+#include "framework/PixelBlend.h"
 #include "framework/TypeInfo.h"
 
 // ---- TGraphic ---------------------------------------------------------------------------
@@ -349,7 +350,7 @@ void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect) {
   WithSourceDC([&](HDC src) {
     if (alpha) {
       BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-      ::AlphaBlend(dest, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), src, 0, 0, FWidth, FHeight, bf);
+      AlphaBlendDC(dest, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), src, 0, 0, FWidth, FHeight, bf);
     } else if (FTransparent) {
       ::TransparentBlt(dest, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), src, 0, 0, FWidth, FHeight,
                        static_cast<UINT>(ColorToRGB(TransparentColor())));
@@ -376,7 +377,7 @@ void TBitmap::DrawStraightAlpha(HDC Dest, const TRect& Rect) {
   TMemoryDC dc = TMemoryDC::CreateCompatible(nullptr);
   TSelectObject select(dc.Get(), copy.Get());
   BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  ::AlphaBlend(Dest, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), dc.Get(), 0, 0, FWidth, FHeight, bf);
+  AlphaBlendDC(Dest, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), dc.Get(), 0, 0, FWidth, FHeight, bf);
 }
 
 // ---- Loading and saving -----------------------------------------------------------------

@@ -202,6 +202,16 @@ class TSelectObject {
 // whole 32-bit words. For sizes a DIB section can have (CreateBottomUpDIB refuses the rest).
 constexpr int DIBStride(int Width, int BitsPerPixel) { return ((Width * BitsPerPixel + 31) / 32) * 4; }
 
+// The mark the sections below carry in their dimension (a size GDI keeps for applications
+// and never draws by). GDI reports a top-down section's height as positive, like a bottom-up
+// one's, so code reaching a section's pixels directly takes only marked ones.
+constexpr LONG kBottomUpMarkX = 0x4B61, kBottomUpMarkY = 0x4275;
+
+inline bool IsMarkedBottomUp(HBITMAP Bitmap) {
+  SIZE size{};
+  return ::GetBitmapDimensionEx(Bitmap, &size) && size.cx == kBottomUpMarkX && size.cy == kBottomUpMarkY;
+}
+
 // A bottom-up DIB section of Width x Height at 24 or 32 bits per pixel, zero-filled;
 // *Bits receives the pixel memory (the bottom row first). Throws when GDI cannot make it.
 inline TBitmapHandle CreateBottomUpDIB(int Width, int Height, int BitsPerPixel, void** Bits) {
@@ -222,6 +232,7 @@ inline TBitmapHandle CreateBottomUpDIB(int Width, int Height, int BitsPerPixel, 
   void* bits = nullptr;
   TBitmapHandle bmp(::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!bmp || bits == nullptr) throw EOutOfResources(L"Out of system resources (bitmap)");
+  ::SetBitmapDimensionEx(bmp.Get(), kBottomUpMarkX, kBottomUpMarkY, nullptr);
   *Bits = bits;
   return bmp;
 }

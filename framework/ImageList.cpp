@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "framework/PixelBlend.h"
 #include "framework/TypeInfo.h"
 
 namespace {
@@ -253,7 +254,7 @@ void TCustomImageList::DrawDisabled(TCanvas* Canvas, int X, int Y, int Index) {
     }
   }
   BLENDFUNCTION bf{AC_SRC_OVER, 0, 128, AC_SRC_ALPHA};
-  ::AlphaBlend(Canvas->Handle(), X, Y, FWidth, FHeight, image.Canvas()->Handle(), 0, 0, FWidth, FHeight, bf);
+  AlphaBlendDC(Canvas->Handle(), X, Y, FWidth, FHeight, image.Canvas()->Handle(), 0, 0, FWidth, FHeight, bf);
   Canvas->Changed();
 }
 

@@ -5,6 +5,7 @@
 #include <streambuf>
 #include <utility>
 
+#include "framework/PixelBlend.h"
 #include "framework/PngImage.h"
 
 namespace {
@@ -164,7 +165,7 @@ void TPngImage::Draw(TCanvas* ACanvas, const TRect& Rect) {
   TSelectObject select(dc.Get(), dib.Get());
   if (withAlpha) {
     BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    ::AlphaBlend(dest, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), dc.Get(), 0, 0, w, h, bf);
+    AlphaBlendDC(dest, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), dc.Get(), 0, 0, w, h, bf);
   } else if (Rect.Width() == w && Rect.Height() == h) {
     ::BitBlt(dest, Rect.Left, Rect.Top, w, h, dc.Get(), 0, 0, ACanvas->CopyMode());
   } else {

@@ -2,6 +2,7 @@
 // each by the steps below (background, selection, check box, title, progress bar, button
 // place, detail, image and caption, button, separator, focus frame).
 #include "framework/ImageList.h"
+#include "framework/PixelBlend.h"
 #include "framework/Themes.h"
 #include "lib/kaAdvancedControls/AdvancedDrawing.h"
 #include "lib/kaAdvancedControls/kaAdvancedListBox.h"
@@ -55,7 +56,7 @@ void DrawElementBlended(TCanvas* C, const TThemedElementDetails& Details, const 
   ::BitBlt(layer.Canvas()->Handle(), 0, 0, R.Width(), R.Height(), C->Handle(), R.Left, R.Top, SRCCOPY);
   StyleServices(Control)->DrawElement(layer.Canvas()->Handle(), Details, TRect(0, 0, R.Width(), R.Height()));
   BLENDFUNCTION blend{AC_SRC_OVER, 0, Alpha, 0};
-  ::AlphaBlend(C->Handle(), R.Left, R.Top, R.Width(), R.Height(), layer.Canvas()->Handle(), 0, 0, R.Width(),
+  AlphaBlendDC(C->Handle(), R.Left, R.Top, R.Width(), R.Height(), layer.Canvas()->Handle(), 0, 0, R.Width(),
                R.Height(), blend);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "framework/PixelBlend.h"
 #include "framework/Timers.h"
 #include "framework/TypeInfo.h"
 
@@ -166,7 +167,7 @@ void TkaCustomActiveControl::PaintStateToDC(HDC DC, TkasCtrlState State, bool Bl
     for (int x = 0; x < w; ++x) row[x * 4 + 3] = 255;
   }
   BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  ::AlphaBlend(DC, 0, 0, w, h, image.Canvas()->Handle(), 0, 0, w, h, bf);
+  AlphaBlendDC(DC, 0, 0, w, h, image.Canvas()->Handle(), 0, 0, w, h, bf);
 }
 
 // ---- Focus ----------------------------------------------------------------------------------

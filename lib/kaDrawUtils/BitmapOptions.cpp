@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "framework/Graphics.h"
+#include "framework/PixelBlend.h"
 #include "framework/TypeInfo.h"
 
 // ---- TkaBitmapOptions ---------------------------------------------------------------------
@@ -121,7 +122,7 @@ void AlphaBlendRect(TBitmap* Bitmap, TCanvas* Canvas, const TRect& SourceRect, u
   HDC src = Bitmap->Canvas()->Handle();
   Canvas->Changing();
   const BLENDFUNCTION bf{AC_SRC_OVER, 0, Alpha, AC_SRC_ALPHA};
-  ::AlphaBlend(Canvas->Handle(), DestRect.Left, DestRect.Top, DestRect.Width(), DestRect.Height(), src, SourceRect.Left,
+  AlphaBlendDC(Canvas->Handle(), DestRect.Left, DestRect.Top, DestRect.Width(), DestRect.Height(), src, SourceRect.Left,
                SourceRect.Top, SourceRect.Width(), SourceRect.Height(), bf);
   Canvas->Changed();
 }

@@ -3,6 +3,7 @@
 #include "framework/Controls.h"
 #include "framework/GdiObjects.h"
 #include "framework/Graphics.h"
+#include "framework/PixelBlend.h"
 #include "framework/Themes.h"
 #include "lib/kaDrawUtils/LineGlyphs.h"
 #include "lib/kaDrawUtils/TextDrawing.h"
@@ -83,7 +84,7 @@ void DrawOnLayer(TCanvas* Canvas, const TRect& Rect, uint8_t Alpha, F&& Paint) {
     ::BitBlt(dc, Rect.Left, Rect.Top, w, h, lc->Handle(), 0, 0, SRCCOPY);
   } else {
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, Alpha, 0};
-    ::AlphaBlend(dc, Rect.Left, Rect.Top, w, h, lc->Handle(), 0, 0, w, h, blend);
+    AlphaBlendDC(dc, Rect.Left, Rect.Top, w, h, lc->Handle(), 0, 0, w, h, blend);
   }
   Canvas->Changed();
 }

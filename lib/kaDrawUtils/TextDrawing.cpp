@@ -7,6 +7,7 @@
 
 #include "framework/Graphics.h"
 #include "framework/ImageList.h"
+#include "framework/PixelBlend.h"
 #include "framework/TypeInfo.h"
 #include "lib/kaDrawUtils/Colors.h"
 #include "lib/kaDrawUtils/StackBlur.h"
@@ -62,7 +63,7 @@ void BlendBitmap(TCanvas* Canvas, TBitmap* Bitmap, int X, int Y, uint8_t Alpha) 
   if (Bitmap == nullptr || Bitmap->Empty()) return;
   const int w = Bitmap->Width(), h = Bitmap->Height();
   BLENDFUNCTION bf{AC_SRC_OVER, 0, Alpha, AC_SRC_ALPHA};
-  ::AlphaBlend(Canvas->Handle(), X, Y, w, h, Bitmap->Canvas()->Handle(), 0, 0, w, h, bf);
+  AlphaBlendDC(Canvas->Handle(), X, Y, w, h, Bitmap->Canvas()->Handle(), 0, 0, w, h, bf);
 }
 
 bool HoldsImage(TCustomImageList* ImageList, int Index) {

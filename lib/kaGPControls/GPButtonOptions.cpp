@@ -329,13 +329,14 @@ bool Invisible(Brush* B) {
   return false;
 }
 
-void DrawFluentLight(Graphics* G, const TkaGPButtonShape& Shape, const GraphicsPath& FillPath,
+void DrawFluentLight(Graphics* G, HDC DC, const TkaGPButtonShape& Shape, const GraphicsPath& FillPath,
                      const TkaGPButtonFaceOwner& Owner) {
   if (!Owner.MouseLDown && !Owner.MouseIn) return;
   std::unique_ptr<TGPIntersectClip> Clip;
   if (Shape.LightClipped) Clip = std::make_unique<TGPIntersectClip>(G, &FillPath);
   if (Owner.MouseLDown) GPDrawPressedLight(G, Shape.Fill, Owner.MouseX, Owner.MouseY, Owner.LightStep);
-  if (Owner.MouseIn) GPDrawHoverLight(G, Shape.Fill, Owner.MouseX);
+  // Clipped to a shape, only GDI+ can draw it.
+  if (Owner.MouseIn) GPDrawHoverLight(G, Shape.Fill, Owner.MouseX, Shape.LightClipped ? nullptr : DC);
 }
 
 // Draws the drop-down arrow and takes its area (and a split button's further room) from
@@ -436,7 +437,7 @@ void GPDrawButtonFace(TCanvas* Canvas, TkaGPButtonOptions* O, const TkaGPButtonF
   const bool PixelFill = GPButtonShapeFillIsRect(Shape) && dynamic_cast<SolidBrush*>(FillBrush.get()) != nullptr &&
                          GPFillPixelRect(&G, Canvas->Handle(), FillColor, Shape.Fill);
   if (!PixelFill && !Invisible(FillBrush.get())) G.FillPath(FillBrush.get(), &FillPath);
-  if (Owner.Light) DrawFluentLight(&G, Shape, FillPath, Owner);
+  if (Owner.Light) DrawFluentLight(&G, Canvas->Handle(), Shape, FillPath, Owner);
   if (Shown && (FrameColor >> 24) != 0) GPDrawButtonShapeFrame(&G, Shape, &FramePen, FrameColor);
 
   TRect ContentRect(0, 0, W, H);

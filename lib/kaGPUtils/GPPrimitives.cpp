@@ -4,11 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <numbers>
+#include <vector>
 
 #include "framework/GdiObjects.h"
 #include "framework/ImageList.h"
+#include "framework/PixelBlend.h"
 
 using namespace Gdiplus;
 
@@ -178,11 +179,13 @@ bool GPFillPixelRect(Graphics* G, HDC DC, TGPColor Color, const TGPRectF& R) {
   const uint32_t pixel = (alpha << 24) | (premultiply((Color >> 16) & 0xFF) << 16) |
                          (premultiply((Color >> 8) & 0xFF) << 8) | premultiply(Color & 0xFF);
   const int w = right - left, h = bottom - top;
-  HDC band = w <= TFillBand::kMaxWidth ? gFillBand.Get(w, pixel) : nullptr;
-  if (band == nullptr)
-    return GPBlendPixels(G, DC, left, top, w, h, alpha == 255,
-                         [&](uint32_t* Rows) { std::fill_n(Rows, static_cast<size_t>(w) * h, pixel); });
   G->Flush(FlushIntentionSync);
+  if (BlendPixelIntoDC(DC, RECT{left, top, right, bottom}, pixel)) return true;
+  HDC band = w <= TFillBand::kMaxWidth ? gFillBand.Get(w, pixel) : nullptr;
+  if (band == nullptr) {
+    const std::vector<uint32_t> row(static_cast<size_t>(w), pixel);
+    return GPBlendRows(G, DC, left, top, w, h, alpha == 255, row.data(), 0);
+  }
   // Opaque, the blend gives the band itself: a plain copy is the same and much quicker.
   const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
   for (int y = top; y < bottom; y += TFillBand::kRows) {
@@ -194,16 +197,18 @@ bool GPFillPixelRect(Graphics* G, HDC DC, TGPColor Color, const TGPRectF& R) {
   return true;
 }
 
-bool GPBlendPixels(Graphics* G, HDC DC, int Left, int Top, int W, int H, bool Opaque,
-                   const std::function<void(uint32_t* Rows)>& Fill) {
+bool GPBlendRows(Graphics* G, HDC DC, int Left, int Top, int W, int H, bool Opaque, const uint32_t* Rows,
+                 ptrdiff_t Stride) {
+  G->Flush(FlushIntentionSync);
+  if (BlendRowsIntoDC(DC, Left, Top, W, H, Rows, Stride)) return true;
   // A source of the area's size: GDI then blends row by row instead of stretching first.
   void* bits = nullptr;
   TBitmapHandle source = CreateBottomUpDIB(W, H, 32, &bits);
   if (!source || bits == nullptr) return false;
-  Fill(static_cast<uint32_t*>(bits));
+  for (int y = 0; y < H; ++y)
+    std::copy_n(Rows + y * Stride, W, static_cast<uint32_t*>(bits) + static_cast<size_t>(H - 1 - y) * W);
   TMemoryDC sourceDC = TMemoryDC::CreateCompatible(DC);
   TSelectObject selected(sourceDC.Get(), source.Get());
-  G->Flush(FlushIntentionSync);
   // Opaque, the blend gives the source itself: a plain copy is the same and much quicker.
   if (Opaque) return ::BitBlt(DC, Left, Top, W, H, sourceDC.Get(), 0, 0, SRCCOPY) != FALSE;
   const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
@@ -300,21 +305,108 @@ void GPDrawFocusRect(Graphics* G, TGPRectF R, TGPColor Color, double ScaleFactor
   G->DrawRectangle(&FocusPen, R);
 }
 
-void GPDrawLightSpot(Graphics* G, const TGPRectF& R, uint8_t Alpha) {
-  const float CX = R.X + R.Width / 2, CY = R.Y + R.Height / 2;
+namespace {
+
+// The disc of diameter Width about (CX, CY).
+Status FillSpotDisc(Graphics* G, float CX, float CY, float Width, uint8_t Alpha) {
   GraphicsPath Path(FillModeAlternate);
-  Path.AddEllipse(CX - R.Width / 2, CY - R.Width / 2, R.Width, R.Width);
+  Path.AddEllipse(CX - Width / 2, CY - Width / 2, Width, Width);
   PathGradientBrush Brush(&Path);
   Brush.SetCenterColor(Gdiplus::Color((static_cast<ARGB>(Alpha) << 24) | 0xFFFFFF));
   Brush.SetCenterPoint(PointF(CX, CY));
   Gdiplus::Color Rim(0x00FFFFFF);
   INT RimCount = 1;
   Brush.SetSurroundColors(&Rim, &RimCount);
-  G->FillPath(&Brush, &Path);
+  return G->FillPath(&Brush, &Path);
 }
 
-void GPDrawHoverLight(Graphics* G, const TGPRectF& R, int MouseX) {
+// Hover spots as GDI+ renders them over nothing, premultiplied as it hands pixels to GDI. A
+// spot of one width, alpha and centre within a pixel looks the same wherever it is.
+class TKeptSpots {
+ public:
+  static constexpr int kMaxWidth = 512;  // a rendering of at most a megabyte
+  struct TSpot {
+    float Width = 0, FracX = 0, FracY = 0;
+    uint8_t Alpha = 0;
+    SmoothingMode Smoothing = SmoothingModeDefault;
+    PixelOffsetMode Offset = PixelOffsetModeDefault;
+    int Reach = 0;  // the rendering is 2 * Reach + 1 square, the centre at Reach + Frac
+    std::vector<uint32_t> Pixels;
+    int Size() const { return 2 * Reach + 1; }
+  };
+
+  // The spot, rendered on first use; nullptr when GDI+ cannot render it.
+  const TSpot* Get(Graphics* G, float Width, float FracX, float FracY, uint8_t Alpha) {
+    const SmoothingMode smoothing = G->GetSmoothingMode();
+    const PixelOffsetMode offset = G->GetPixelOffsetMode();
+    for (size_t i = 0; i < FSpots.size(); ++i) {
+      TSpot& s = FSpots[i];
+      if (s.Width == Width && s.FracX == FracX && s.FracY == FracY && s.Alpha == Alpha && s.Smoothing == smoothing &&
+          s.Offset == offset) {
+        std::rotate(FSpots.begin(), FSpots.begin() + i, FSpots.begin() + i + 1);  // the newest first
+        return &FSpots.front();
+      }
+    }
+    TSpot s{Width, FracX, FracY, Alpha, smoothing, offset, static_cast<int>(std::ceil(Width / 2)) + 1, {}};
+    const int size = s.Size();
+    s.Pixels.assign(static_cast<size_t>(size) * size, 0);
+    {
+      Bitmap target(size, size, size * 4, PixelFormat32bppARGB, reinterpret_cast<BYTE*>(s.Pixels.data()));
+      Graphics g(&target);
+      g.SetSmoothingMode(smoothing);
+      g.SetPixelOffsetMode(offset);
+      if (FillSpotDisc(&g, static_cast<float>(s.Reach) + FracX, static_cast<float>(s.Reach) + FracY, Width,
+                       Alpha) != Ok)
+        return nullptr;
+      g.Flush(FlushIntentionSync);
+    }
+    for (uint32_t& p : s.Pixels) {
+      const uint32_t a = p >> 24;
+      auto premultiply = [a](uint32_t C) { return (C * a + 127) / 255; };
+      p = (a << 24) | (premultiply((p >> 16) & 0xFF) << 16) | (premultiply((p >> 8) & 0xFF) << 8) |
+          premultiply(p & 0xFF);
+    }
+    if (FSpots.size() == kKept) FSpots.pop_back();
+    FSpots.insert(FSpots.begin(), std::move(s));
+    return &FSpots.front();
+  }
+
+ private:
+  static constexpr size_t kKept = 4;  // buttons of a few widths hovered in turn
+  std::vector<TSpot> FSpots;
+};
+
+thread_local TKeptSpots gKeptSpots;
+
+// The spot through GDI from its kept rendering; false, with nothing drawn, where that could
+// differ from GDI+ drawing it.
+bool BlendKeptSpot(Graphics* G, HDC DC, float CX, float CY, float Width, uint8_t Alpha) {
+  RECT box;
+  if (!(Width > 0 && Width <= TKeptSpots::kMaxWidth && std::abs(CX) < 1e6f && std::abs(CY) < 1e6f) ||
+      !GPGdiStandsIn(G, DC, box))
+    return false;
+  const float cellX = std::floor(CX), cellY = std::floor(CY);
+  const TKeptSpots::TSpot* spot = gKeptSpots.Get(G, Width, CX - cellX, CY - cellY, Alpha);
+  if (spot == nullptr) return false;
+  const int size = spot->Size();
+  const int originX = static_cast<int>(cellX) - spot->Reach, originY = static_cast<int>(cellY) - spot->Reach;
+  const int x0 = std::max<int>(originX, box.left), y0 = std::max<int>(originY, box.top);
+  const int x1 = std::min<int>(originX + size, box.right), y1 = std::min<int>(originY + size, box.bottom);
+  if (x1 <= x0 || y1 <= y0) return true;
+  const uint32_t* from = spot->Pixels.data() + static_cast<size_t>(y0 - originY) * size + (x0 - originX);
+  return GPBlendRows(G, DC, x0, y0, x1 - x0, y1 - y0, false, from, size);
+}
+
+}  // namespace
+
+void GPDrawLightSpot(Graphics* G, const TGPRectF& R, uint8_t Alpha) {
+  FillSpotDisc(G, R.X + R.Width / 2, R.Y + R.Height / 2, R.Width, Alpha);
+}
+
+void GPDrawHoverLight(Graphics* G, const TGPRectF& R, int MouseX, HDC DC) {
   const TGPRectF Spot(static_cast<REAL>(MouseX) - R.Width / 2, R.Y, R.Width, R.Height);
+  if (DC != nullptr && BlendKeptSpot(G, DC, Spot.X + Spot.Width / 2, Spot.Y + Spot.Height / 2, Spot.Width, 50))
+    return;
   GPDrawLightSpot(G, Spot, 50);
 }
 

@@ -3,11 +3,11 @@
 // dotted focus frame, light spots, a soft shadow and caption text drawn with GDI+.
 //
 // All routines take an existing surface and create and free their own paths, pens and
-// brushes before returning, also when drawing throws. Nothing keeps state between calls.
+// brushes before returning, also when drawing throws. What they keep between calls (a band
+// of fill pixels, hover spots) is per thread and holds no GDI+ object.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "framework/Graphics.h"
@@ -34,10 +34,11 @@ bool GPFillPixelRect(Gdiplus::Graphics* G, HDC DC, TGPColor Color, const TGPRect
 // the device context in plain pixel mapping and not mirrored. Box: the part of DC that both clips let through.
 bool GPGdiStandsIn(Gdiplus::Graphics* G, HDC DC, RECT& Box);
 // Blends a W x H premultiplied picture, source over, onto DC at (Left, Top) once G, which draws
-// on DC, has finished; Fill writes its pixels, the bottom row first. Opaque: every pixel has
-// full alpha, and a plain copy gives the same.
-bool GPBlendPixels(Gdiplus::Graphics* G, HDC DC, int Left, int Top, int W, int H, bool Opaque,
-                   const std::function<void(uint32_t* Rows)>& Fill);
+// on DC, has finished; Rows holds its pixels, the top row first and Stride pixels from one
+// row to the next (0: every row the same). Opaque: every pixel has full alpha, and a plain
+// copy gives the same.
+bool GPBlendRows(Gdiplus::Graphics* G, HDC DC, int Left, int Top, int W, int H, bool Opaque, const uint32_t* Rows,
+                 ptrdiff_t Stride);
 
 // One closed figure of four quarter arcs. Radius <= 0 gives a pill or circle whose top arcs
 // are half a pixel narrower than the box; the bottom arcs are one pixel wider than the top
@@ -63,8 +64,11 @@ int GPGlyphPenWidth(uint8_t Thickness, double ScaleFactor);
 void GPDrawFocusRect(Gdiplus::Graphics* G, TGPRectF R, TGPColor Color, double ScaleFactor);
 // A white disc of R's width about R's centre fading from Alpha to nothing at its rim.
 void GPDrawLightSpot(Gdiplus::Graphics* G, const TGPRectF& R, uint8_t Alpha);
-// The light spot at alpha 50 with its horizontal centre on MouseX.
-void GPDrawHoverLight(Gdiplus::Graphics* G, const TGPRectF& R, int MouseX);
+// The light spot at alpha 50 with its horizontal centre on MouseX. Given DC, the device
+// context G draws on, and where GDI stands in for G (GPGdiStandsIn), the spot is GDI+'s own
+// rendering of it kept from an earlier hover, blended: a hover moves it at every step, and
+// GDI+ would work out each of its pixels again.
+void GPDrawHoverLight(Gdiplus::Graphics* G, const TGPRectF& R, int MouseX, HDC DC = nullptr);
 // The spot of frame Step of the press ripple about (X, Y) and its alpha: half of R's width
 // at alpha 70 on step 0, growing to the whole width at alpha 0 on step 10. False after
 // step 10, when there is nothing to draw.

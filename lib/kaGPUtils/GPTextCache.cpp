@@ -183,13 +183,10 @@ bool GPDrawKeptString(Graphics* G, HDC DC, const String& Text, const LOGFONTW& F
   const int left = std::max<int>(dx + k.Ink.left, box.left), top = std::max<int>(dy + k.Ink.top, box.top);
   const int right = std::min<int>(dx + k.Ink.right, box.right), bottom = std::min<int>(dy + k.Ink.bottom, box.bottom);
   if (right <= left || bottom <= top) return true;
-  // Only the part to be blended goes into the section, bottom row first.
-  const int w = right - left, h = bottom - top, inkW = k.Ink.right - k.Ink.left;
+  const int inkW = k.Ink.right - k.Ink.left;
   const int fromX = left - dx - k.Ink.left, fromY = top - dy - k.Ink.top;
-  return GPBlendPixels(G, DC, left, top, w, h, false, [&](uint32_t* Rows) {
-    for (int y = 0; y < h; ++y)
-      std::copy_n(k.Pixels.data() + size_t(fromY + y) * inkW + fromX, w, Rows + size_t(h - 1 - y) * w);
-  });
+  return GPBlendRows(G, DC, left, top, right - left, bottom - top, false,
+                     k.Pixels.data() + size_t(fromY) * inkW + fromX, inkW);
 }
 
 bool GPMeasureKeptString(Graphics* G, HDC DC, const String& Text, const LOGFONTW& FontLog, const StringFormat& Format,

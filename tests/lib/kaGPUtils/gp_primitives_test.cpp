@@ -661,3 +661,65 @@ TEST(GPFills, APixelRectFilledThroughGdiIsGdiPlusFillToThePixel) {
     EXPECT_EQ(PixelsDiffering(expected, actual), 0);
   }
 }
+
+// A hover spot blended from its kept rendering is GDI+'s spot, to a unit: first drawn and
+// kept, then moved to other places, of other widths and centres between pixels, clipped by
+// the device context (its origin moved, as a capture draws) or by the surface.
+TEST(GPLights, AHoverSpotFromItsKeptRenderingIsGdiPlusSpot) {
+  GPEnsureStarted();
+  struct TCase {
+    const char* Name;
+    TGPRectF Button;
+    int MouseX;
+    int Variant;  // 0 plain, 1 clipped and moved device context, 2 a clip of the surface's own
+  };
+  const TCase cases[] = {
+      {"first", TGPRectF(0, 0, 60, 20), 30, 0},
+      {"kept, moved", TGPRectF(0, 0, 60, 20), 7, 0},
+      {"kept, past the left edge", TGPRectF(0, 0, 60, 20), -20, 0},
+      {"odd width, centre between pixels", TGPRectF(3, 2.5f, 41, 17), 50, 0},
+      {"device context clipped and moved", TGPRectF(0, 0, 60, 20), 40, 1},
+      {"surface clip", TGPRectF(0, 0, 60, 20), 25, 2},
+      {"wider than the surface", TGPRectF(-10, 0, 90, 30), 35, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TBitmap expected(70, 40), actual(70, 40);
+    PaintColumns(expected);
+    PaintColumns(actual);
+    for (TBitmap* b : {&expected, &actual}) {
+      if (c.Variant != 1) continue;
+      ::IntersectClipRect(b->Canvas()->Handle(), 8, 6, 49, 21);
+      ::SetViewportOrgEx(b->Canvas()->Handle(), -3, 2, nullptr);
+    }
+    {
+      TPanelSurface s(expected);
+      if (c.Variant == 2) s.G.SetClip(TGPRectF(20, 3, 30, 12));
+      GPDrawHoverLight(&s.G, c.Button, c.MouseX);
+      s.G.Flush(FlushIntentionSync);
+    }
+    {
+      TPanelSurface s(actual);
+      if (c.Variant == 2) s.G.SetClip(TGPRectF(20, 3, 30, 12));
+      GPDrawHoverLight(&s.G, c.Button, c.MouseX, actual.Canvas()->Handle());
+      s.G.Flush(FlushIntentionSync);
+    }
+    // Worked out about another centre, a few of the gradient's pixels round the other way, and
+    // the 32-bit GDI+ of the test platform leaves an odd pixel of a spot out, elsewhere for
+    // each centre. A spot out of place would differ by a step of its gradient nearly all over.
+    int differing = 0, apart = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 70; ++x) {
+        int largest = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+          const int e = (static_cast<uint32_t*>(expected.ScanLine(y))[x] >> shift) & 0xFF;
+          const int a = (static_cast<uint32_t*>(actual.ScanLine(y))[x] >> shift) & 0xFF;
+          largest = std::max(largest, std::abs(e - a));
+        }
+        differing += largest > 0;
+        apart += largest > 1;
+      }
+    EXPECT_LE(differing, 8);
+    EXPECT_LE(apart, 2);
+  }
+}
