@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <vector>
 
 #include "framework/Graphics.h"
 #include "framework/PixelBlend.h"
@@ -346,6 +347,12 @@ void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect) {
     return;
   }
   bool alpha = FPixelFormat == pf32bit && FAlphaFormat == afPremultiplied;
+  // Blended unscaled onto another of the framework's bitmaps, the pixels go straight across,
+  // with no DC to hold this bitmap.
+  if (alpha && ACanvas != FCanvas && Rect.Width() == FWidth && Rect.Height() == FHeight &&
+      BlendRowsIntoDC(dest, Rect.Left, Rect.Top, FWidth, FHeight, reinterpret_cast<const uint32_t*>(Row(0)),
+                      FHeight > 1 ? (Row(1) - Row(0)) / 4 : 0))
+    return;
   TCopyMode rop = ACanvas->CopyMode();
   WithSourceDC([&](HDC src) {
     if (alpha) {
@@ -366,14 +373,21 @@ void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect) {
 
 // AlphaBlend wants premultiplied colours: blend a premultiplied copy.
 void TBitmap::DrawStraightAlpha(HDC Dest, const TRect& Rect) {
-  void* bits = nullptr;
-  TBitmapHandle copy = CreateBottomUpDIB(FWidth, FHeight, 32, &bits);
+  std::vector<uint32_t> rows(size_t(FWidth) * FHeight);
   ::GdiFlush();
   for (int y = 0; y < FHeight; ++y) {
-    uint8_t* d = static_cast<uint8_t*>(bits) + size_t(FHeight - 1 - y) * FWidth * 4;
+    uint32_t* d = rows.data() + size_t(y) * FWidth;
     std::memcpy(d, Row(y), size_t(FWidth) * 4);
-    PremultiplyPixels(d, size_t(FWidth));
+    PremultiplyPixels(reinterpret_cast<uint8_t*>(d), size_t(FWidth));
   }
+  if (Rect.Width() == FWidth && Rect.Height() == FHeight &&
+      BlendRowsIntoDC(Dest, Rect.Left, Rect.Top, FWidth, FHeight, rows.data(), FWidth))
+    return;
+  void* bits = nullptr;
+  TBitmapHandle copy = CreateBottomUpDIB(FWidth, FHeight, 32, &bits);
+  for (int y = 0; y < FHeight; ++y)
+    std::memcpy(static_cast<uint32_t*>(bits) + size_t(FHeight - 1 - y) * FWidth, rows.data() + size_t(y) * FWidth,
+                size_t(FWidth) * 4);
   TMemoryDC dc = TMemoryDC::CreateCompatible(nullptr);
   TSelectObject select(dc.Get(), copy.Get());
   BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};

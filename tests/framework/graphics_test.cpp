@@ -383,41 +383,47 @@ TEST(Bitmap, DrawBlendsAlphaFormatsAndCopiesTheRest) {
     TPixelFormat Format;
     TAlphaFormat Alpha;
     bool SourceCanvasOpen;  // the source then draws from its canvas's DC
-    int R, G, B;
+    int Blended;            // the other channels of a half-opaque row over white
   };
   const Case cases[] = {
-      {"premultiplied", pf32bit, afPremultiplied, false, 255, 127, 127},
-      {"premultiplied, canvas open", pf32bit, afPremultiplied, true, 255, 127, 127},
-      {"straight", pf32bit, afDefined, false, 255, 127, 127},
-      {"alpha ignored", pf32bit, afIgnored, false, 255, 0, 0},
-      {"24-bit", pf24bit, afIgnored, true, 255, 0, 0},
+      {"premultiplied", pf32bit, afPremultiplied, false, 127},
+      {"premultiplied, canvas open", pf32bit, afPremultiplied, true, 127},
+      {"straight", pf32bit, afDefined, false, 127},
+      {"alpha ignored", pf32bit, afIgnored, false, 0},
+      {"24-bit", pf24bit, afIgnored, true, 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.Name);
-    TBitmap src;
-    src.SetPixelFormat(c.Format);
-    src.SetSize(2, 2);
-    for (int y = 0; y < 2; ++y) {
-      auto* row = static_cast<uint8_t*>(src.ScanLine(y));
-      for (int x = 0; x < 2; ++x) {
-        uint8_t* px = row + x * (c.Format == pf24bit ? 3 : 4);
-        px[0] = 0, px[1] = 0, px[2] = 255;
-        if (c.Format != pf24bit) px[3] = 128;
+  // Onto 24 bits GDI blends; onto 32 the pixels may go straight across.
+  for (const TPixelFormat destFormat : {pf24bit, pf32bit})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.Name << (destFormat == pf24bit ? ", onto 24 bits" : ", onto 32 bits"));
+      TBitmap src;
+      src.SetPixelFormat(c.Format);
+      src.SetSize(2, 2);
+      // A red top row and a blue bottom row, half opaque.
+      for (int y = 0; y < 2; ++y) {
+        auto* row = static_cast<uint8_t*>(src.ScanLine(y));
+        for (int x = 0; x < 2; ++x) {
+          uint8_t* px = row + x * (c.Format == pf24bit ? 3 : 4);
+          px[0] = y == 0 ? 0 : 255, px[1] = 0, px[2] = y == 0 ? 255 : 0;
+          if (c.Format != pf24bit) px[3] = 128;
+        }
       }
-    }
-    src.SetAlphaFormat(c.Alpha);
-    if (c.SourceCanvasOpen) src.Canvas()->Handle();
+      src.SetAlphaFormat(c.Alpha);
+      if (c.SourceCanvasOpen) src.Canvas()->Handle();
 
-    TBitmap dest;
-    dest.SetPixelFormat(pf24bit);
-    dest.SetSize(4, 4);
-    dest.Canvas()->FillRect(Rect(0, 0, 4, 4));  // white brush
-    dest.Canvas()->Draw(1, 1, &src);
-    EXPECT_TRUE(Near(dest.Canvas()->Pixel(1, 1), c.R, c.G, c.B, 1));
-    EXPECT_TRUE(Near(dest.Canvas()->Pixel(2, 2), c.R, c.G, c.B, 1));
-    EXPECT_TRUE(Near(dest.Canvas()->Pixel(0, 0), 255, 255, 255));
-    EXPECT_TRUE(Near(dest.Canvas()->Pixel(3, 3), 255, 255, 255));
-  }
+      TBitmap dest;
+      dest.SetPixelFormat(destFormat);
+      dest.SetSize(4, 4);
+      dest.Canvas()->FillRect(Rect(0, 0, 4, 4));  // white brush
+      dest.Canvas()->Draw(1, 1, &src);
+      const int b = c.Blended;
+      EXPECT_TRUE(Near(dest.Canvas()->Pixel(1, 1), 255, b, b, 1));
+      EXPECT_TRUE(Near(dest.Canvas()->Pixel(2, 1), 255, b, b, 1));
+      EXPECT_TRUE(Near(dest.Canvas()->Pixel(1, 2), b, b, 255, 1));
+      EXPECT_TRUE(Near(dest.Canvas()->Pixel(2, 2), b, b, 255, 1));
+      EXPECT_TRUE(Near(dest.Canvas()->Pixel(0, 0), 255, 255, 255));
+      EXPECT_TRUE(Near(dest.Canvas()->Pixel(3, 3), 255, 255, 255));
+    }
 }
 
 TEST(Bitmap, StretchAndTransparentDraw) {
