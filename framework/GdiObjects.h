@@ -202,14 +202,15 @@ class TSelectObject {
 // whole 32-bit words. For sizes a DIB section can have (CreateBottomUpDIB refuses the rest).
 constexpr int DIBStride(int Width, int BitsPerPixel) { return ((Width * BitsPerPixel + 31) / 32) * 4; }
 
-// The mark the sections below carry in their dimension (a size GDI keeps for applications
-// and never draws by). GDI reports a top-down section's height as positive, like a bottom-up
-// one's, so code reaching a section's pixels directly takes only marked ones.
-constexpr LONG kBottomUpMarkX = 0x4B61, kBottomUpMarkY = 0x4275;
+// The mark the sections below carry in their header's resolution, which GDI keeps and never
+// draws by (about 96 dots per inch, as a reader of it would take it). GDI reports a top-down
+// section's height as positive, like a bottom-up one's, so code reaching a section's pixels
+// directly takes only marked ones. The bitmap's dimension would do as well, but other
+// programs read that as its size in print (a picture handed over for pasting).
+constexpr LONG kBottomUpMarkX = 3779, kBottomUpMarkY = 3781;
 
-inline bool IsMarkedBottomUp(HBITMAP Bitmap) {
-  SIZE size{};
-  return ::GetBitmapDimensionEx(Bitmap, &size) && size.cx == kBottomUpMarkX && size.cy == kBottomUpMarkY;
+inline bool IsMarkedBottomUp(const DIBSECTION& Section) {
+  return Section.dsBmih.biXPelsPerMeter == kBottomUpMarkX && Section.dsBmih.biYPelsPerMeter == kBottomUpMarkY;
 }
 
 // A bottom-up DIB section of Width x Height at 24 or 32 bits per pixel, zero-filled;
@@ -229,10 +230,11 @@ inline TBitmapHandle CreateBottomUpDIB(int Width, int Height, int BitsPerPixel, 
   bi.bmiHeader.biPlanes = 1;
   bi.bmiHeader.biBitCount = static_cast<WORD>(BitsPerPixel);
   bi.bmiHeader.biCompression = BI_RGB;
+  bi.bmiHeader.biXPelsPerMeter = kBottomUpMarkX;
+  bi.bmiHeader.biYPelsPerMeter = kBottomUpMarkY;
   void* bits = nullptr;
   TBitmapHandle bmp(::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!bmp || bits == nullptr) throw EOutOfResources(L"Out of system resources (bitmap)");
-  ::SetBitmapDimensionEx(bmp.Get(), kBottomUpMarkX, kBottomUpMarkY, nullptr);
   *Bits = bits;
   return bmp;
 }

@@ -65,9 +65,9 @@ bool Reach(HDC DC, TDIBView& V) {
   }
   const auto bitmap = static_cast<HBITMAP>(::GetCurrentObject(DC, OBJ_BITMAP));
   DIBSECTION ds{};
-  if (bitmap == nullptr || !IsMarkedBottomUp(bitmap) ||
-      ::GetObjectW(bitmap, sizeof ds, &ds) != static_cast<int>(sizeof ds) || ds.dsBm.bmBits == nullptr ||
-      ds.dsBm.bmBitsPixel != 32 || ds.dsBmih.biCompression != BI_RGB)
+  if (bitmap == nullptr || ::GetObjectW(bitmap, sizeof ds, &ds) != static_cast<int>(sizeof ds) ||
+      !IsMarkedBottomUp(ds) || ds.dsBm.bmBits == nullptr || ds.dsBm.bmBitsPixel != 32 ||
+      ds.dsBmih.biCompression != BI_RGB)
     return false;
   POINT viewport{}, window{};
   if (!::GetViewportOrgEx(DC, &viewport) || !::GetWindowOrgEx(DC, &window)) return false;
