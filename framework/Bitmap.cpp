@@ -71,19 +71,12 @@ KA_REGISTER_CLASS(TGraphic, [](auto& c) { c.Property(L"Data", &TGraphic::Data, &
 
 namespace {
 
-uint8_t Premultiply(uint8_t c, uint8_t a) { return static_cast<uint8_t>((c * a + 127) / 255); }
-
 uint8_t Unpremultiply(uint8_t c, uint8_t a) {
   if (a == 0) return 0;
   return static_cast<uint8_t>(std::min(255, (c * 255 + a / 2) / a));
 }
 
 // Four bytes per pixel, B G R A.
-void PremultiplyPixels(uint8_t* p, size_t count) {
-  for (size_t i = 0; i < count; ++i, p += 4)
-    for (int c = 0; c < 3; ++c) p[c] = Premultiply(p[c], p[3]);
-}
-
 void UnpremultiplyPixels(uint8_t* p, size_t count) {
   for (size_t i = 0; i < count; ++i, p += 4)
     for (int c = 0; c < 3; ++c) p[c] = Unpremultiply(p[c], p[3]);
@@ -380,18 +373,7 @@ void TBitmap::DrawStraightAlpha(HDC Dest, const TRect& Rect) {
     std::memcpy(d, Row(y), size_t(FWidth) * 4);
     PremultiplyPixels(reinterpret_cast<uint8_t*>(d), size_t(FWidth));
   }
-  if (Rect.Width() == FWidth && Rect.Height() == FHeight &&
-      BlendRowsIntoDC(Dest, Rect.Left, Rect.Top, FWidth, FHeight, rows.data(), FWidth))
-    return;
-  void* bits = nullptr;
-  TBitmapHandle copy = CreateBottomUpDIB(FWidth, FHeight, 32, &bits);
-  for (int y = 0; y < FHeight; ++y)
-    std::memcpy(static_cast<uint32_t*>(bits) + size_t(FHeight - 1 - y) * FWidth, rows.data() + size_t(y) * FWidth,
-                size_t(FWidth) * 4);
-  TMemoryDC dc = TMemoryDC::CreateCompatible(nullptr);
-  TSelectObject select(dc.Get(), copy.Get());
-  BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  AlphaBlendDC(Dest, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), dc.Get(), 0, 0, FWidth, FHeight, bf);
+  BlendRows(Dest, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), rows.data(), FWidth, FHeight, FWidth);
 }
 
 // ---- Loading and saving -----------------------------------------------------------------

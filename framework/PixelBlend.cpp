@@ -104,6 +104,11 @@ bool Reachable(HDC Dest, const TDIBView& V, RECT Rect, RECT& Pixels) {
 
 }  // namespace
 
+void PremultiplyPixels(uint8_t* P, size_t Count) {
+  for (size_t i = 0; i < Count; ++i, P += 4)
+    for (int c = 0; c < 3; ++c) P[c] = Premultiply(P[c], P[3]);
+}
+
 void BlendPremultipliedRow(uint32_t* Dst, const uint32_t* Src, int N) {
   int i = 0;
   for (; i + 4 <= N; i += 4) {
@@ -139,6 +144,19 @@ bool BlendRowsIntoDC(HDC Dest, int X, int Y, int W, int H, const uint32_t* Src, 
     BlendPremultipliedRow(v.Row(y) + pixels.left, Src + (fromY + y - pixels.top) * SrcStride + fromX,
                           pixels.right - pixels.left);
   return true;
+}
+
+BOOL BlendRows(HDC Dest, int X, int Y, int DW, int DH, const uint32_t* Src, int W, int H, ptrdiff_t SrcStride) {
+  if (W <= 0 || H <= 0) return TRUE;
+  if (DW == W && DH == H && BlendRowsIntoDC(Dest, X, Y, W, H, Src, SrcStride)) return TRUE;
+  void* bits = nullptr;
+  TBitmapHandle section = CreateBottomUpDIB(W, H, 32, &bits);
+  for (int y = 0; y < H; ++y)
+    std::copy_n(Src + y * SrcStride, W, static_cast<uint32_t*>(bits) + static_cast<size_t>(H - 1 - y) * W);
+  TMemoryDC dc = TMemoryDC::CreateCompatible(nullptr);
+  TSelectObject select(dc.Get(), section.Get());
+  const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  return ::AlphaBlend(Dest, X, Y, DW, DH, dc.Get(), 0, 0, W, H, blend);
 }
 
 bool BlendPixelIntoDC(HDC Dest, const RECT& Rect, uint32_t Pixel) {

@@ -10,8 +10,6 @@
 
 namespace {
 
-uint8_t Premultiply(uint8_t c, uint8_t a) { return static_cast<uint8_t>((c * a + 127) / 255); }
-
 uint8_t Unpremultiply(uint8_t c, uint8_t a) {
   if (a == 0) return 0;
   return static_cast<uint8_t>(std::min(255, (c * 255 + a / 2) / a));

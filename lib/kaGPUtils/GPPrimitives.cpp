@@ -174,17 +174,14 @@ bool GPFillPixelRect(Graphics* G, HDC DC, TGPColor Color, const TGPRectF& R) {
   const int right = std::min<int>(static_cast<int>(R.X + R.Width), box.right);
   const int bottom = std::min<int>(static_cast<int>(R.Y + R.Height), box.bottom);
   if (right <= left || bottom <= top || alpha == 0) return true;
-  // Premultiplied, rounded as GDI+ does for the pixels it hands to GDI.
-  auto premultiply = [alpha](unsigned C) { return (C * alpha + 127) / 255; };
-  const uint32_t pixel = (alpha << 24) | (premultiply((Color >> 16) & 0xFF) << 16) |
-                         (premultiply((Color >> 8) & 0xFF) << 8) | premultiply(Color & 0xFF);
+  const uint32_t pixel = PremultiplyPixel(Color);
   const int w = right - left, h = bottom - top;
   G->Flush(FlushIntentionSync);
   if (BlendPixelIntoDC(DC, RECT{left, top, right, bottom}, pixel)) return true;
   HDC band = w <= TFillBand::kMaxWidth ? gFillBand.Get(w, pixel) : nullptr;
   if (band == nullptr) {
     const std::vector<uint32_t> row(static_cast<size_t>(w), pixel);
-    return GPBlendRows(G, DC, left, top, w, h, alpha == 255, row.data(), 0);
+    return GPBlendRows(G, DC, left, top, w, h, row.data(), 0);
   }
   // Opaque, the blend gives the band itself: a plain copy is the same and much quicker.
   const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
@@ -197,22 +194,9 @@ bool GPFillPixelRect(Graphics* G, HDC DC, TGPColor Color, const TGPRectF& R) {
   return true;
 }
 
-bool GPBlendRows(Graphics* G, HDC DC, int Left, int Top, int W, int H, bool Opaque, const uint32_t* Rows,
-                 ptrdiff_t Stride) {
+bool GPBlendRows(Graphics* G, HDC DC, int Left, int Top, int W, int H, const uint32_t* Rows, ptrdiff_t Stride) {
   G->Flush(FlushIntentionSync);
-  if (BlendRowsIntoDC(DC, Left, Top, W, H, Rows, Stride)) return true;
-  // A source of the area's size: GDI then blends row by row instead of stretching first.
-  void* bits = nullptr;
-  TBitmapHandle source = CreateBottomUpDIB(W, H, 32, &bits);
-  if (!source || bits == nullptr) return false;
-  for (int y = 0; y < H; ++y)
-    std::copy_n(Rows + y * Stride, W, static_cast<uint32_t*>(bits) + static_cast<size_t>(H - 1 - y) * W);
-  TMemoryDC sourceDC = TMemoryDC::CreateCompatible(DC);
-  TSelectObject selected(sourceDC.Get(), source.Get());
-  // Opaque, the blend gives the source itself: a plain copy is the same and much quicker.
-  if (Opaque) return ::BitBlt(DC, Left, Top, W, H, sourceDC.Get(), 0, 0, SRCCOPY) != FALSE;
-  const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  return ::AlphaBlend(DC, Left, Top, W, H, sourceDC.Get(), 0, 0, W, H, blend) != FALSE;
+  return BlendRows(DC, Left, Top, W, H, Rows, W, H, Stride) != FALSE;
 }
 
 namespace {
@@ -360,12 +344,7 @@ class TKeptSpots {
         return nullptr;
       g.Flush(FlushIntentionSync);
     }
-    for (uint32_t& p : s.Pixels) {
-      const uint32_t a = p >> 24;
-      auto premultiply = [a](uint32_t C) { return (C * a + 127) / 255; };
-      p = (a << 24) | (premultiply((p >> 16) & 0xFF) << 16) | (premultiply((p >> 8) & 0xFF) << 8) |
-          premultiply(p & 0xFF);
-    }
+    PremultiplyPixels(reinterpret_cast<uint8_t*>(s.Pixels.data()), s.Pixels.size());
     if (FSpots.size() == kKept) FSpots.pop_back();
     FSpots.insert(FSpots.begin(), std::move(s));
     return &FSpots.front();
@@ -394,7 +373,7 @@ bool BlendKeptSpot(Graphics* G, HDC DC, float CX, float CY, float Width, uint8_t
   const int x1 = std::min<int>(originX + size, box.right), y1 = std::min<int>(originY + size, box.bottom);
   if (x1 <= x0 || y1 <= y0) return true;
   const uint32_t* from = spot->Pixels.data() + static_cast<size_t>(y0 - originY) * size + (x0 - originX);
-  return GPBlendRows(G, DC, x0, y0, x1 - x0, y1 - y0, false, from, size);
+  return GPBlendRows(G, DC, x0, y0, x1 - x0, y1 - y0, from, size);
 }
 
 }  // namespace

@@ -34,10 +34,9 @@ bool GPFillPixelRect(Gdiplus::Graphics* G, HDC DC, TGPColor Color, const TGPRect
 // the device context in plain pixel mapping and not mirrored. Box: the part of DC that both clips let through.
 bool GPGdiStandsIn(Gdiplus::Graphics* G, HDC DC, RECT& Box);
 // Blends a W x H premultiplied picture, source over, onto DC at (Left, Top) once G, which draws
-// on DC, has finished; Rows holds its pixels, the top row first and Stride pixels from one
-// row to the next (0: every row the same). Opaque: every pixel has full alpha, and a plain
-// copy gives the same.
-bool GPBlendRows(Gdiplus::Graphics* G, HDC DC, int Left, int Top, int W, int H, bool Opaque, const uint32_t* Rows,
+// on DC, has finished (BlendRows); Rows holds its pixels, the top row first and Stride pixels
+// from one row to the next (0: every row the same).
+bool GPBlendRows(Gdiplus::Graphics* G, HDC DC, int Left, int Top, int W, int H, const uint32_t* Rows,
                  ptrdiff_t Stride);
 
 // One closed figure of four quarter arcs. Radius <= 0 gives a pill or circle whose top arcs

@@ -185,8 +185,8 @@ bool GPDrawKeptString(Graphics* G, HDC DC, const String& Text, const LOGFONTW& F
   if (right <= left || bottom <= top) return true;
   const int inkW = k.Ink.right - k.Ink.left;
   const int fromX = left - dx - k.Ink.left, fromY = top - dy - k.Ink.top;
-  return GPBlendRows(G, DC, left, top, right - left, bottom - top, false,
-                     k.Pixels.data() + size_t(fromY) * inkW + fromX, inkW);
+  return GPBlendRows(G, DC, left, top, right - left, bottom - top, k.Pixels.data() + size_t(fromY) * inkW + fromX,
+                     inkW);
 }
 
 bool GPMeasureKeptString(Graphics* G, HDC DC, const String& Text, const LOGFONTW& FontLog, const StringFormat& Format,
